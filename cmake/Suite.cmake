@@ -1,0 +1,38 @@
+# suite_add_tests(<target> SOURCES ... LIBS ...)
+# One GoogleTest executable per area; the shared main and test doubles come from suite_testsupport.
+function(suite_add_tests target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE suite_testsupport ${ARG_LIBS})
+  gtest_discover_tests(${target}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    DISCOVERY_TIMEOUT 60
+    DISCOVERY_MODE PRE_TEST)
+endfunction()
+
+# suite_make_db(<target> DB <output file> SCRIPTS <sql files...>)
+# Builds a SQLite database from schema and demo data scripts at build time.
+function(suite_make_db target)
+  cmake_parse_arguments(ARG "" "DB" "SCRIPTS" ${ARGN})
+  add_custom_command(OUTPUT ${ARG_DB}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${ARG_DB}
+    COMMAND sqlrun ${ARG_DB} ${ARG_SCRIPTS}
+    DEPENDS sqlrun ${ARG_SCRIPTS}
+    COMMENT "Building ${ARG_DB}")
+  add_custom_target(${target} ALL DEPENDS ${ARG_DB})
+endfunction()
+
+# suite_copy_files(<target> DEST <folder> FILES <files...>)
+function(suite_copy_files target)
+  cmake_parse_arguments(ARG "" "DEST" "FILES" ${ARGN})
+  set(outs)
+  foreach(f ${ARG_FILES})
+    get_filename_component(name ${f} NAME)
+    add_custom_command(OUTPUT ${ARG_DEST}/${name}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${ARG_DEST}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${f} ${ARG_DEST}/${name}
+      DEPENDS ${f})
+    list(APPEND outs ${ARG_DEST}/${name})
+  endforeach()
+  add_custom_target(${target} ALL DEPENDS ${outs})
+endfunction()

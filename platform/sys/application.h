@@ -1,0 +1,29 @@
+#pragma once
+// The application object: one QApplication whose notify() shows every escaping exception
+// through the message service and leaves the window usable. The silent abort shows nothing.
+
+#include <QApplication>
+
+#include <exception>
+#include <functional>
+
+namespace platform::sys {
+
+class Application : public QApplication
+{
+    Q_OBJECT
+public:
+    Application(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+};
+
+// Shows an exception as the default error display does (nothing for EAbort).
+void showException(const std::exception &e);
+// Shows whatever exception is in flight (call inside a catch block).
+void showCurrentException();
+
+// Runs f and shows any exception it raises; returns false when one was raised.
+// For code that must not let an exception cross a nested event loop or a Qt slot.
+bool guarded(const std::function<void()> &f);
+
+} // namespace platform::sys

@@ -1,0 +1,38 @@
+#pragma once
+// Settings files in the Windows profile format: [section], key=value, names without regard to
+// case, values raw. Lines the class does not understand are kept when the file is written.
+
+#include <QString>
+#include <QStringList>
+
+namespace platform::sys {
+
+class IniFile
+{
+public:
+    // Reads the file when it exists; a missing file reads as empty.
+    explicit IniFile(const QString &path);
+
+    const QString &fileName() const { return m_path; }
+
+    QString ReadString(const QString &section, const QString &key, const QString &def) const;
+    int ReadInteger(const QString &section, const QString &key, int def) const;
+    bool ReadBool(const QString &section, const QString &key, bool def) const;
+    bool SectionExists(const QString &section) const;
+    bool ValueExists(const QString &section, const QString &key) const;
+
+    // Writes go to the file at once (as the profile API does).
+    void WriteString(const QString &section, const QString &key, const QString &value);
+    void WriteInteger(const QString &section, const QString &key, int value);
+    void WriteBool(const QString &section, const QString &key, bool value);
+
+private:
+    int findSection(const QString &section) const;
+    int findKey(int sectionLine, const QString &key) const;
+    void save() const;
+
+    QString m_path;
+    QStringList m_lines;
+};
+
+} // namespace platform::sys

@@ -1,0 +1,25 @@
+#pragma once
+// The modal runner: every modal dialog of the suite is run through it, so tests can fill in and
+// confirm dialogs without a nested event loop.
+
+#include <QDialog>
+
+#include <functional>
+
+namespace platform::sys {
+
+class ModalRunner
+{
+public:
+    virtual ~ModalRunner() = default;
+    // Returns the dialog's result (QDialog::Accepted / Rejected or a custom code).
+    virtual int run(QDialog *dialog) = 0;
+};
+
+ModalRunner &modalRunner();
+void setModalRunner(ModalRunner *runner);
+
+// Shows the dialog modally through the runner in force.
+int ShowModal(QDialog *dialog);
+
+} // namespace platform::sys

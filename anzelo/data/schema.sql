@@ -1,0 +1,14 @@
+-- bilder.mdb: the pictures and the announcement text of the information display.
+CREATE TABLE Image (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  Nr INTEGER,
+  Datei VARCHAR(50) COLLATE NOCASE,
+  Zeit INTEGER,
+  Aktiv BOOLEAN NOT NULL DEFAULT 0
+);
+
+CREATE TABLE Text (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  Text VARCHAR(200) COLLATE NOCASE,
+  aktiv BOOLEAN NOT NULL DEFAULT 0
+);

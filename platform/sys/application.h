@@ -3,6 +3,7 @@
 // through the message service and leaves the window usable. The silent abort shows nothing.
 
 #include <QApplication>
+#include <QStringList>
 
 #include <exception>
 #include <functional>
@@ -25,5 +26,11 @@ void showCurrentException();
 // Runs f and shows any exception it raises; returns false when one was raised.
 // For code that must not let an exception cross a nested event loop or a Qt slot.
 bool guarded(const std::function<void()> &f);
+
+// The command line: the program path first, then the parameters. Tests set their own list;
+// resetArguments returns to the real one.
+QStringList arguments();
+void setArguments(const QStringList &args);
+void resetArguments();
 
 } // namespace platform::sys

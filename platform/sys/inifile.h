@@ -1,6 +1,9 @@
 #pragma once
 // Settings files in the Windows profile format: [section], key=value, names without regard to
 // case, values raw. Lines the class does not understand are kept when the file is written.
+// Like the profile API, every call works on the file as it is on disk at that moment, so two
+// objects on the same file see each other's writes. The file is read as UTF-8 or Windows-1252
+// and written back in the encoding and line ends it had (a new file: UTF-8, LF).
 
 #include <QString>
 #include <QStringList>
@@ -21,7 +24,8 @@ public:
     bool SectionExists(const QString &section) const;
     bool ValueExists(const QString &section, const QString &key) const;
 
-    // Writes go to the file at once (as the profile API does).
+    // Writes go to the file at once (as the profile API does). A line break in a value is written
+    // as a blank so that it cannot break the file apart. EInOutError when the file cannot be written.
     void WriteString(const QString &section, const QString &key, const QString &value);
     void WriteInteger(const QString &section, const QString &key, int value);
     void WriteBool(const QString &section, const QString &key, bool value);
@@ -29,10 +33,13 @@ public:
 private:
     int findSection(const QString &section) const;
     int findKey(int sectionLine, const QString &key) const;
+    void load() const;
     void save() const;
 
     QString m_path;
-    QStringList m_lines;
+    mutable QStringList m_lines;
+    mutable bool m_crlf = false;
+    mutable bool m_cp1252 = false;
 };
 
 } // namespace platform::sys

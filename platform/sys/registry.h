@@ -30,7 +30,8 @@ private:
     QString m_key; // folded key path, empty while no key is open
 };
 
-// Where the registry lives: tests point it at a temporary folder.
+// Where the registry lives: tests point it at a temporary folder; an empty folder returns to the
+// user's own.
 void setRegistryFolder(const QString &folder);
 
 } // namespace platform::sys

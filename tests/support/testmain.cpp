@@ -1,13 +1,17 @@
-// The one main of every test program: a QApplication for widgets, then GoogleTest.
-#include <gtest/gtest.h>
+// The one main of every test program: the suite's application object (so an exception escaping
+// an event handler shows through the message double, as in the programs), the test doubles, then
+// GoogleTest.
+#include "platform/sys/application.h"
+#include "support/testlistener.h"
 
-#include <QApplication>
+#include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    platform::sys::Application app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    testsupport::installSeamListener();
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,187 @@
+#include "Info.h"
+
+#include "platform/sys/formats.h"
+#include "platform/sys/paths.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+
+namespace common {
+
+QPointer<TFinfo> Finfo;
+
+namespace {
+
+constexpr int ClientWidth = 258;
+constexpr int ClientHeight = 88;
+
+// The silver rounded rectangle the window's contents lie on.
+class RoundShape : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::black);
+        p.setBrush(QColor(0xC0, 0xC0, 0xC0));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+};
+
+QFont arial(int pixelSize, bool bold, bool italic)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const QRect &geometry)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(geometry);
+    return label;
+}
+
+void setTextColor(QWidget *w, const QColor &color)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, color);
+    w->setPalette(pal);
+}
+
+} // namespace
+
+TFinfo::TFinfo(const QString &title, QWidget *owner) : QWidget(owner, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("Finfo"));
+    setWindowTitle(title);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(ClientWidth, ClientHeight);
+
+    // The shape leaves a strip of 6 pixels at the right and 1 pixel at the bottom.
+    Shape1 = new RoundShape(this);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setGeometry(0, 0, ClientWidth - 6, ClientHeight - 1);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1->setGeometry(8, 8, 40, 40);
+    Image1 = new QLabel(Panel1);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(4, 4, 32, 32);
+    Image1->setPixmap(QApplication::windowIcon().pixmap(32, 32));
+
+    Label3 = makeLabel(this, "Label3", title, QRect(57, 5, 180, 24));
+    Label3->setFont(arial(19, true, false));
+    setTextColor(Label3, Qt::black);
+    Label1 = makeLabel(this, "Label1", title, QRect(56, 4, 180, 24));
+    Label1->setFont(arial(19, true, false));
+    setTextColor(Label1, Qt::blue);
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    Bevel1->setGeometry(56, 30, 188, 2);
+
+    revision = makeLabel(this, "revision", QStringLiteral("revision"), QRect(56, 35, 188, 14));
+    revision->setFont(arial(11, false, true));
+    revision->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setTextColor(revision, Qt::gray);
+
+    lStart = makeLabel(this, "lStart", QStringLiteral("....wird gestartet."), QRect(56, 50, 188, 14));
+    lStart->setFont(arial(11, false, false));
+
+    Progress = new QProgressBar(this);
+    Progress->setObjectName(QStringLiteral("Progress"));
+    Progress->setGeometry(56, 68, 188, 10);
+    Progress->setRange(0, 8);
+    Progress->setValue(0);
+    Progress->setTextVisible(false);
+
+    closebt = new QPushButton(QStringLiteral("OK"), this);
+    closebt->setObjectName(QStringLiteral("closebt"));
+    closebt->setGeometry(169, 54, 75, 25);
+    closebt->setVisible(false);
+    connect(closebt, &QPushButton::clicked, this, &TFinfo::closebtClick);
+
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &TFinfo::focusWindowChanged);
+
+    FormCreate();
+}
+
+void TFinfo::FormCreate()
+{
+    QDateTime stamp = QFileInfo(platform::sys::programFile()).lastModified();
+    if (stamp.isValid()) {
+        stamp = stamp.addMSecs(-stamp.time().msec());
+        revision->setText(platform::sys::DateTimeToStr(stamp));
+    }
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().width() - 270, screen->geometry().height() - 150);
+
+    // Only the contents are painted: the margins beside the shape stay see-through.
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void TFinfo::FormClick()
+{
+    close();
+}
+
+void TFinfo::FormDeactivate()
+{
+    close();
+}
+
+void TFinfo::closebtClick()
+{
+    close();
+}
+
+bool TFinfo::isFreeSurface(const QPoint &pos) const
+{
+    return rect().contains(pos) && childAt(pos) == nullptr;
+}
+
+void TFinfo::mousePressEvent(QMouseEvent *event)
+{
+    m_pressedFree = event->button() == Qt::LeftButton && isFreeSurface(event->position().toPoint());
+    event->accept();
+}
+
+void TFinfo::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = m_pressedFree && event->button() == Qt::LeftButton
+        && isFreeSurface(event->position().toPoint());
+    m_pressedFree = false;
+    event->accept();
+    if (click)
+        FormClick();
+}
+
+// Another window of this program became active; a switch to another program leaves no focus
+// window here and does not count.
+void TFinfo::focusWindowChanged(QWindow *window)
+{
+    if (window && isVisible() && window != windowHandle())
+        FormDeactivate();
+}
+
+} // namespace common

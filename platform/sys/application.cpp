@@ -1,0 +1,77 @@
+#include "application.h"
+
+#include "errors.h"
+#include "messages.h"
+
+namespace platform::sys {
+
+namespace {
+QStringList g_arguments;
+bool g_argumentsSet = false;
+}
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        showCurrentException();
+        return false;
+    }
+}
+
+void showException(const std::exception &e)
+{
+    if (dynamic_cast<const EAbort *>(&e))
+        return;
+    QString text;
+    if (const auto *own = dynamic_cast<const Exception *>(&e))
+        text = own->message();
+    else
+        text = QString::fromUtf8(e.what());
+    messageService().show(text, MsgIcon::Error, MsgButtons::Ok, applicationTitle());
+}
+
+void showCurrentException()
+{
+    try {
+        throw;
+    } catch (const std::exception &e) {
+        showException(e);
+    } catch (...) {
+        messageService().show(QStringLiteral("Unbekannter Fehler"), MsgIcon::Error, MsgButtons::Ok,
+                              applicationTitle());
+    }
+}
+
+bool guarded(const std::function<void()> &f)
+{
+    try {
+        f();
+        return true;
+    } catch (...) {
+        showCurrentException();
+        return false;
+    }
+}
+
+QStringList arguments()
+{
+    return g_argumentsSet ? g_arguments : QCoreApplication::arguments();
+}
+
+void setArguments(const QStringList &args)
+{
+    g_arguments = args;
+    g_argumentsSet = true;
+}
+
+void resetArguments()
+{
+    g_arguments.clear();
+    g_argumentsSet = false;
+}
+
+} // namespace platform::sys

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace platform::sys {
@@ -13,15 +14,17 @@ class BoxMessageService : public MessageService
 public:
     MsgResult show(const QString &text, MsgIcon icon, MsgButtons buttons, const QString &caption) override
     {
-        QMessageBox box(QApplication::activeWindow());
-        box.setWindowTitle(caption.isEmpty() ? applicationTitle() : caption);
-        box.setText(text);
+        // On the heap and guarded: the parent may be a window that frees itself when the box
+        // takes the focus (the splash), which would take the box with it.
+        QPointer<QMessageBox> box = new QMessageBox(QApplication::activeWindow());
+        box->setWindowTitle(caption.isEmpty() ? applicationTitle() : caption);
+        box->setText(text);
         switch (icon) {
-        case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-        case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-        case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-        case MsgIcon::Error: box.setIcon(QMessageBox::Critical); break;
-        case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+        case MsgIcon::None: box->setIcon(QMessageBox::NoIcon); break;
+        case MsgIcon::Information: box->setIcon(QMessageBox::Information); break;
+        case MsgIcon::Warning: box->setIcon(QMessageBox::Warning); break;
+        case MsgIcon::Error: box->setIcon(QMessageBox::Critical); break;
+        case MsgIcon::Question: box->setIcon(QMessageBox::Question); break;
         }
 
         struct Choice
@@ -43,13 +46,16 @@ public:
         }
         QList<QPushButton *> pushButtons;
         for (const Choice &c : choices)
-            pushButtons << box.addButton(QString::fromUtf8(c.label), c.role);
-        box.setDefaultButton(pushButtons.first());
+            pushButtons << box->addButton(QString::fromUtf8(c.label), c.role);
+        box->setDefaultButton(pushButtons.first());
         // Esc: Cancel where there is one, else the last button (No, or OK alone).
-        box.setEscapeButton(pushButtons.last());
+        box->setEscapeButton(pushButtons.last());
 
-        box.exec();
-        const int index = pushButtons.indexOf(static_cast<QPushButton *>(box.clickedButton()));
+        box->exec();
+        if (!box)
+            return choices.last().result;
+        const int index = pushButtons.indexOf(static_cast<QPushButton *>(box->clickedButton()));
+        delete box;
         return index >= 0 ? choices[index].result : choices.last().result;
     }
 };

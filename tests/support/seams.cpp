@@ -38,11 +38,13 @@ const char *buttonsName(MsgButtons b)
 MessageDouble g_messages;
 ModalDouble g_modals;
 ShellRecorder g_shell;
-std::unique_ptr<QTemporaryDir> g_testDir; // per test: the default registry folder lives here
+std::unique_ptr<QTemporaryDir> g_runDir;  // the registry between tests
+std::unique_ptr<QTemporaryDir> g_testDir; // the registry of the running test
 
 QString defaultRegistryFolder()
 {
-    return g_testDir ? g_testDir->path() + QStringLiteral("/registry") : QString();
+    const auto &dir = g_testDir ? g_testDir : g_runDir;
+    return dir ? dir->path() + QStringLiteral("/registry") : QString();
 }
 
 } // namespace
@@ -194,6 +196,14 @@ ShellRecorder &shell()
     return g_shell;
 }
 
+void verifyScriptsUsed()
+{
+    if (g_messages.pendingAnswers() > 0)
+        ADD_FAILURE() << g_messages.pendingAnswers() << " scripted message answer(s) never asked for";
+    if (g_modals.pending() > 0)
+        ADD_FAILURE() << g_modals.pending() << " queued modal dialog handler(s) never used";
+}
+
 // ---- clicks ----
 
 bool click(QAbstractButton *button)
@@ -276,7 +286,7 @@ QString ProgramFolder::writeText(const QString &name, const QString &utf8Text) c
 
 namespace {
 
-void installDefaults()
+void installDefaults(bool forTest)
 {
     g_messages.clear();
     g_modals.clear();
@@ -288,25 +298,23 @@ void installDefaults()
     platform::sys::resetArguments();
     platform::sys::setProgramFile(QString());
     platform::sys::setApplicationTitle(QString());
-    g_testDir = std::make_unique<QTemporaryDir>();
+    g_testDir.reset();
+    if (forTest)
+        g_testDir = std::make_unique<QTemporaryDir>();
     platform::sys::setRegistryFolder(defaultRegistryFolder());
 }
 
 class SeamListener : public ::testing::EmptyTestEventListener
 {
 public:
-    void OnTestStart(const ::testing::TestInfo &) override { installDefaults(); }
+    void OnTestStart(const ::testing::TestInfo &) override { installDefaults(true); }
 
     void OnTestEnd(const ::testing::TestInfo &) override
     {
-        if (g_messages.pendingAnswers() > 0)
-            ADD_FAILURE() << g_messages.pendingAnswers() << " scripted message answer(s) never asked for";
-        if (g_modals.pending() > 0)
-            ADD_FAILURE() << g_modals.pending() << " queued modal dialog handler(s) never used";
+        verifyScriptsUsed();
         // Windows closed during the test are freed, as the event loop would.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        installDefaults();
-        g_testDir.reset();
+        installDefaults(false);
     }
 };
 
@@ -314,8 +322,9 @@ public:
 
 void installSeamListener()
 {
+    g_runDir = std::make_unique<QTemporaryDir>();
     ::testing::UnitTest::GetInstance()->listeners().Append(new SeamListener);
-    installDefaults();
+    installDefaults(false);
 }
 
 } // namespace testsupport

@@ -111,6 +111,8 @@ public:
 MessageDouble &messages();
 ModalDouble &modals();
 ShellRecorder &shell();
+// Fails the test for scripted answers or dialog handlers still unused (done at every test's end).
+void verifyScriptsUsed();
 
 // Clicks a button or triggers an action found by objectName under root, as a user's click:
 // an exception is shown through the message service instead of reaching the test.

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+#include <QWindow>
 #include <QTimer>
 
 #include <gtest/gtest-spi.h>
@@ -122,13 +124,15 @@ TEST(MessageDouble, ScriptIsUsedInOrderAndChecksTheText)
     EXPECT_EQ(messages().texts(), (QStringList{"die erste Frage", "die zweite Frage", "Zug 4712 löschen?"}));
 }
 
-TEST(MessageDouble, UnusedScriptedAnswerFailsTheTest)
+TEST(MessageDouble, UnusedAnswersAndHandlersFailTheTest)
 {
     // What the test listener checks when a test ends, checked here directly.
     messages().answer(MsgResult::Yes);
-    EXPECT_EQ(messages().pendingAnswers(), 1);
+    EXPECT_NONFATAL_FAILURE(testsupport::verifyScriptsUsed(), "1 scripted message answer(s) never asked for");
     messages().clear();
-    EXPECT_EQ(messages().pendingAnswers(), 0);
+    modals().expect([](QDialog *) { return 1; });
+    EXPECT_NONFATAL_FAILURE(testsupport::verifyScriptsUsed(), "1 queued modal dialog handler(s) never used");
+    modals().clear();
 }
 
 TEST(ErrorDisplay, NotifyShowsEscapingExceptionsExceptTheSilentAbort)
@@ -205,6 +209,27 @@ TEST(DefaultMessageService, GermanButtonsCaptionIconAndResult)
     guarded([] { throw EFOpenError("Datei x kann nicht geöffnet werden"); });
     EXPECT_EQ(err.icon, QMessageBox::Critical);
     EXPECT_EQ(err.text, QString::fromUtf8("Datei x kann nicht geöffnet werden"));
+}
+
+TEST(DefaultMessageService, SurvivesItsParentWindowFreeingItselfOnDeactivation)
+{
+    setMessageService(nullptr);
+    QPointer<QWidget> splash = new QWidget;
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->show();
+    splash->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == splash; }, 5000));
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, splash, [&](QWindow *w) {
+        if (w && w != splash->windowHandle())
+            splash->close();
+    });
+    QTimer::singleShot(500, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->reject();
+    });
+    EXPECT_EQ(MessageDlg("Datei x nicht gefunden", MsgIcon::Error, MsgButtons::OkCancel), MsgResult::Cancel);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(splash.isNull());
 }
 
 TEST(ModalDouble, HandlersFillAndConfirmDialogsInOrder)

@@ -1,0 +1,75 @@
+#pragma once
+// The text search through log files: line by line, only the letters A to Z folded, with the line
+// before each hit and up to 100 following lines. Writes its result lines to a sink.
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace protokan {
+
+// Receives the result lines and the path of the file being searched.
+class SearchSink
+{
+public:
+    virtual ~SearchSink() = default;
+    virtual void addLine(const QString &line) = 0;
+    virtual void searching(const QString &path) = 0;
+};
+
+struct SearchOptions
+{
+    QString text;              // the text looked for; empty finds nothing
+    bool previousLine = true;  // show the line before each hit
+    int followingLines = 1;    // lines after each hit, 0..100
+};
+
+class LogSearch
+{
+public:
+    explicit LogSearch(const SearchOptions &options);
+
+    // Searches one file and appends its block of results; 0 and nothing appended when no
+    // regular file exists at the path. EInOutError when the file cannot be opened or read.
+    int SearchFile(const QString &path, SearchSink &sink) const;
+    // Every regular file of the folder (hidden ones too, no sub-folders), in name order;
+    // paths are formed as folder + "/" + name. Returns the total of hit lines.
+    int SearchFolder(const QString &folder, SearchSink &sink) const;
+    // The whole search: the folder, or the one file (none when empty), then the closing lines.
+    int Run(bool folderMode, const QString &folder, const QString &file, SearchSink &sink) const;
+
+    // The closing lines of a search: an empty line and "%d Zeilen gefunden.".
+    static void writeTotal(int total, SearchSink &sink);
+
+private:
+    int searchOpenFile(int fd, const QString &path, bool utf8, const QByteArray &needle,
+                       SearchSink &sink) const;
+
+    SearchOptions m_options;
+    QByteArray m_needleUtf8;                  // folded needle in UTF-8
+    std::optional<QByteArray> m_needleCp1252; // folded needle in Windows-1252, if it has one
+    mutable std::vector<char> m_raw;          // read buffer, reused from file to file
+    mutable std::vector<char> m_low;          // its A-Z folded twin
+};
+
+// Validates UTF-8 across chunk boundaries (strict: no overlongs, surrogates or values past U+10FFFF).
+class Utf8Validator
+{
+public:
+    // Feeds the next bytes; false once the input is known to be invalid.
+    bool feed(const char *data, qsizetype size);
+    // True when everything fed is valid and no sequence is left open.
+    bool finish() const { return m_valid && m_need == 0; }
+
+private:
+    bool m_valid = true;
+    int m_need = 0;                  // continuation bytes still expected
+    unsigned char m_lo = 0x80, m_hi = 0xBF; // range of the next continuation byte
+};
+
+// "E/A-Fehler %d" for an operating-system error number.
+QString inOutErrorText(int errnoValue);
+
+} // namespace protokan

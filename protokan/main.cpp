@@ -1,0 +1,448 @@
+#include "main.h"
+
+#include "LogSearch.h"
+
+#include "common/Qtools.h"
+#include "platform/sys/application.h"
+#include "platform/sys/errors.h"
+#include "platform/sys/paths.h"
+#include "platform/sys/registry.h"
+#include "platform/sys/textfile.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cerrno>
+
+namespace protokan {
+
+using platform::sys::guarded;
+
+QPointer<Tfmain> fmain;
+
+const QString Tfmain::RegistryKey = QStringLiteral("\\Software\\Quessel\\protokan");
+
+// ---------------------------------------------------------------------------------------------
+
+TUpDown::TUpDown(QLineEdit *associate, int min, int max, QWidget *parent)
+    : QWidget(parent), m_edit(associate), m_min(min), m_max(max), m_pos(min)
+{
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    m_up = new QToolButton(this);
+    m_up->setArrowType(Qt::UpArrow);
+    m_down = new QToolButton(this);
+    m_down->setArrowType(Qt::DownArrow);
+    for (QToolButton *b : {m_up, m_down}) {
+        b->setAutoRepeat(true);
+        b->setFixedSize(16, 11);
+        box->addWidget(b);
+    }
+    connect(m_up, &QToolButton::clicked, this, [this] { step(1); });
+    connect(m_down, &QToolButton::clicked, this, [this] { step(-1); });
+    bool ok = false;
+    const int fromEdit = m_edit->text().trimmed().toInt(&ok);
+    if (ok)
+        m_pos = std::clamp(fromEdit, m_min, m_max);
+}
+
+int TUpDown::Position() const
+{
+    bool ok = false;
+    const int fromEdit = m_edit->text().trimmed().toInt(&ok);
+    if (ok)
+        m_pos = std::clamp(fromEdit, m_min, m_max);
+    return m_pos;
+}
+
+void TUpDown::setPosition(int value)
+{
+    m_pos = std::clamp(value, m_min, m_max);
+    m_edit->setText(QString::number(m_pos));
+}
+
+void TUpDown::step(int delta)
+{
+    setPosition(Position() + delta);
+    emit Click();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// Collects the result lines of a search and hands them to the memo in one piece, also when the
+// search ends with an error; shows each searched path in the status bar at once.
+class MemoSink : public SearchSink
+{
+public:
+    explicit MemoSink(Tfmain &form) : m_form(form) {}
+    ~MemoSink() override { flush(); }
+    MemoSink(const MemoSink &) = delete;
+    MemoSink &operator=(const MemoSink &) = delete;
+
+    void addLine(const QString &line) override { m_lines.append(line); }
+    void searching(const QString &path) override
+    {
+        m_form.setPanelText(3, path);
+        m_form.StatusBar1->repaint();
+    }
+
+private:
+    void flush()
+    {
+        if (m_lines.isEmpty())
+            return;
+        m_form.Memo1->appendPlainText(m_lines.join(u'\n'));
+        m_lines.clear();
+    }
+
+    Tfmain &m_form;
+    QStringList m_lines;
+};
+
+} // namespace
+
+Tfmain::Tfmain(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("fmain"));
+    fmain = this;
+    buildForm();
+    wire();
+    // The file list starts on the working folder, as a file list box does.
+    guarded([this] { showFolder(QDir::currentPath()); });
+    FormCreate();
+}
+
+Tfmain::~Tfmain() = default;
+
+void Tfmain::buildForm()
+{
+    setWindowTitle(QStringLiteral("Protokoll-Dateien ansehen..."));
+    resize(900, 600);
+
+    auto *central = new QWidget(this);
+    auto *outer = new QVBoxLayout(central);
+    outer->setContentsMargins(4, 4, 4, 4);
+
+    Panel1 = new QWidget(central);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto *top = new QHBoxLayout(Panel1);
+    top->setContentsMargins(0, 0, 0, 0);
+    dirlist = new QComboBox(Panel1);
+    dirlist->setObjectName(QStringLiteral("dirlist"));
+    dirlist->setEditable(false);
+    dirlist->setMinimumWidth(220);
+    SpeedButton1 = new QToolButton(Panel1);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    Suchtext = new QLineEdit(Panel1);
+    Suchtext->setObjectName(QStringLiteral("Suchtext"));
+    suchen = new QPushButton(QStringLiteral("Suchen"), Panel1);
+    suchen->setObjectName(QStringLiteral("suchen"));
+    zeilevorher = new QCheckBox(QStringLiteral("Zeile vorher anzeigen"), Panel1);
+    zeilevorher->setObjectName(QStringLiteral("zeilevorher"));
+    zeilevorher->setChecked(true);
+    searchdir = new QCheckBox(QStringLiteral("Verzeichnis durchsuchen"), Panel1);
+    searchdir->setObjectName(QStringLiteral("searchdir"));
+    searchdir->setChecked(true);
+    Zeilen = new QLineEdit(QStringLiteral("1"), Panel1);
+    Zeilen->setObjectName(QStringLiteral("Zeilen"));
+    Zeilen->setMaximumWidth(40);
+    zeilenanzahl = new TUpDown(Zeilen, 0, 100, Panel1);
+    zeilenanzahl->setObjectName(QStringLiteral("zeilenanzahl"));
+    Label1 = new QLabel(QStringLiteral("Zeilen danach anzeigen"), Panel1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    top->addWidget(dirlist);
+    top->addWidget(SpeedButton1);
+    top->addSpacing(8);
+    top->addWidget(Suchtext, 1);
+    top->addWidget(suchen);
+    auto *checks = new QVBoxLayout;
+    checks->addWidget(zeilevorher);
+    checks->addWidget(searchdir);
+    top->addLayout(checks);
+    top->addWidget(Zeilen);
+    top->addWidget(zeilenanzahl);
+    top->addWidget(Label1);
+    outer->addWidget(Panel1);
+
+    auto *body = new QHBoxLayout;
+    GroupBox1 = new QGroupBox(QStringLiteral("Dateien"), central);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto *groupLayout = new QVBoxLayout(GroupBox1);
+    FileList = new QListWidget(GroupBox1);
+    FileList->setObjectName(QStringLiteral("FileList"));
+    FileList->setSelectionMode(QAbstractItemView::SingleSelection);
+    groupLayout->addWidget(FileList);
+    GroupBox1->setFixedWidth(220);
+    body->addWidget(GroupBox1);
+
+    auto *right = new QVBoxLayout;
+    right->setSpacing(0);
+    Memocontrol = new QTabBar(central);
+    Memocontrol->setObjectName(QStringLiteral("Memocontrol"));
+    Memocontrol->setExpanding(false);
+    Memocontrol->setDocumentMode(true);
+    Memocontrol->setContextMenuPolicy(Qt::CustomContextMenu);
+    Memocontrol->setAttribute(Qt::WA_Hover);
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Dateischliessen1 = PopupMenu1->addAction(QStringLiteral("Datei &schliessen"));
+    Dateischliessen1->setObjectName(QStringLiteral("Dateischliessen1"));
+    Memo1 = new QPlainTextEdit(central);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont courier(QStringLiteral("Courier"));
+    courier.setStyleHint(QFont::TypeWriter);
+    Memo1->setFont(courier);
+    right->addWidget(Memocontrol);
+    right->addWidget(Memo1, 1);
+    body->addLayout(right, 1);
+    outer->addLayout(body, 1);
+    setCentralWidget(central);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    for (int i = 0; i < 4; ++i) {
+        auto *panel = new QLabel(StatusBar1);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        m_panels.append(panel);
+        StatusBar1->addWidget(panel, i == 3 ? 1 : 0);
+    }
+    m_panels[0]->setText(QStringLiteral("Protokoll-Dateien"));
+    m_panels[0]->setMinimumWidth(120);
+    m_panels[1]->setMinimumWidth(100);
+    m_panels[2]->setMinimumWidth(60);
+    setStatusBar(StatusBar1);
+
+    if (const QScreen *screen = this->screen()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void Tfmain::wire()
+{
+    connect(dirlist, &QComboBox::activated, this, [this] { guarded([this] { dirlistChange(); }); });
+    connect(FileList, &QListWidget::itemSelectionChanged, this,
+            [this] { guarded([this] { FileListClick(); }); });
+    connect(Memocontrol, &QTabBar::currentChanged, this,
+            [this] { guarded([this] { MemocontrolChange(); }); });
+    connect(Memocontrol, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PopupMenu1->popup(Memocontrol->mapToGlobal(pos)); });
+    connect(Dateischliessen1, &QAction::triggered, this,
+            [this] { guarded([this] { Dateischliessen1Click(); }); });
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { guarded([this] { SpeedButton1Click(); }); });
+    connect(Suchtext, &QLineEdit::returnPressed, this,
+            [this] { guarded([this] { SuchtextKeyPress(QChar(13)); }); });
+    connect(suchen, &QPushButton::clicked, this, [this] { guarded([this] { suchenClick(); }); });
+}
+
+QString Tfmain::panelText(int index) const
+{
+    return m_panels.value(index) ? m_panels.at(index)->text() : QString();
+}
+
+void Tfmain::setPanelText(int index, const QString &text)
+{
+    if (QLabel *panel = m_panels.value(index))
+        panel->setText(text);
+}
+
+QString Tfmain::fileListPath(int row) const
+{
+    const QListWidgetItem *item = FileList->item(row);
+    if (!item)
+        return QString();
+    return m_fileDir.endsWith(u'/') ? m_fileDir + item->text() : m_fileDir + u'/' + item->text();
+}
+
+// Fills the file list with the plain visible files of a folder; a missing folder is an
+// input/output error and leaves the list as it was.
+void Tfmain::showFolder(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (!info.exists())
+        throw platform::sys::EInOutError(inOutErrorText(ENOTDIR));
+    if (!info.isDir())
+        throw platform::sys::EInOutError(inOutErrorText(ENOTDIR));
+    if (!info.isReadable() || !info.isExecutable())
+        throw platform::sys::EInOutError(inOutErrorText(EACCES));
+    const QDir dir(info.absoluteFilePath());
+    const QStringList names = dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    m_fileDir = dir.absolutePath();
+    const QSignalBlocker block(FileList);
+    FileList->clear();
+    FileList->addItems(names);
+}
+
+void Tfmain::FormCreate()
+{
+    // A missing or broken folder list is shown; the saved options are read all the same, so
+    // that closing the window does not overwrite them with the designed values.
+    guarded([this] { loadFolders(); });
+    guarded([this] { readSettings(); });
+}
+
+void Tfmain::loadFolders()
+{
+    const QStringList entries = platform::sys::readTextLines(
+        platform::sys::programFolder() + QStringLiteral("verzeichnis.txt"));
+    {
+        const QSignalBlocker block(dirlist);
+        dirlist->clear();
+        dirlist->addItems(entries);
+        if (!entries.isEmpty())
+            dirlist->setCurrentIndex(0);
+    }
+    dirlistChange();
+}
+
+void Tfmain::readSettings()
+{
+    platform::sys::Registry reg;
+    if (!reg.OpenKey(RegistryKey, true))
+        return;
+    zeilevorher->setChecked(reg.ReadBool(QStringLiteral("zeilevorher")));
+    zeilenanzahl->setPosition(reg.ReadInteger(QStringLiteral("zeilenanzahl")));
+    searchdir->setChecked(reg.ReadBool(QStringLiteral("Verzeichnis")));
+    reg.CloseKey();
+}
+
+void Tfmain::dirlistChange()
+{
+    if (dirlist->currentIndex() < 0)
+        return;
+    const QString folder = dirlist->currentText();
+    if (folder.isEmpty())
+        return;
+    showFolder(folder);
+}
+
+int Tfmain::addTab(const QString &caption, const QString &path)
+{
+    const QSignalBlocker block(Memocontrol);
+    const int index = Memocontrol->addTab(caption);
+    TabFiles.append(path);
+    Memocontrol->setCurrentIndex(index);
+    return index;
+}
+
+void Tfmain::FileListClick()
+{
+    const QList<QListWidgetItem *> selected = FileList->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const int row = FileList->row(selected.first());
+    addTab(selected.first()->text(), fileListPath(row));
+    MemocontrolChange();
+}
+
+void Tfmain::MemocontrolChange()
+{
+    const int t = Memocontrol->currentIndex();
+    if (t < 0 || t >= TabFiles.size())
+        return;
+    const QString path = TabFiles.at(t);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    const QStringList lines = platform::sys::readTextLines(path);
+    Memo1->setPlainText(lines.join(u'\n'));
+    setPanelText(1, QStringLiteral("%1 Zeilen").arg(lines.size()));
+    setPanelText(3, path);
+}
+
+void Tfmain::Dateischliessen1Click()
+{
+    const int n = Memocontrol->count();
+    const int t = Memocontrol->currentIndex();
+    if (n == 0 || t < 0)
+        throw platform::sys::EListError(
+            QStringLiteral("Registerseite mit Index %1 konnte nicht gelöscht werden").arg(0));
+    {
+        const QSignalBlocker block(Memocontrol);
+        TabFiles.removeAt(t);
+        if (t > 0) {
+            Memocontrol->setCurrentIndex(t - 1);
+        } else if (n > 1) {
+            Memocontrol->setCurrentIndex(1);
+        }
+        Memocontrol->removeTab(t);
+    }
+    if (Memocontrol->count() > 0)
+        MemocontrolChange();
+    else
+        Memo1->clear();
+}
+
+void Tfmain::SpeedButton1Click()
+{
+    common::ShellOpen(platform::sys::programFolder() + QStringLiteral("verzeichnis.txt"));
+}
+
+void Tfmain::SuchtextKeyPress(QChar key)
+{
+    if (key == QChar(13))
+        suchenClick();
+}
+
+void Tfmain::suchenClick()
+{
+    const int t = Memocontrol->currentIndex();
+    const QString current = (t >= 0 && t < TabFiles.size()) ? TabFiles.at(t) : QString();
+    addTab(QStringLiteral("Suchergebnis"), QString());
+    Memo1->clear();
+
+    SearchOptions options;
+    options.text = Suchtext->text();
+    options.previousLine = zeilevorher->isChecked();
+    options.followingLines = zeilenanzahl->Position();
+    const LogSearch search(options);
+    MemoSink sink(*this);
+    search.Run(searchdir->isChecked(), dirlist->currentText(), current, sink);
+}
+
+void Tfmain::FormClose()
+{
+    platform::sys::Registry reg;
+    if (!reg.OpenKey(RegistryKey, true))
+        return;
+    reg.WriteBool(QStringLiteral("zeilevorher"), zeilevorher->isChecked());
+    reg.WriteBool(QStringLiteral("Verzeichnis"), searchdir->isChecked());
+    reg.WriteInteger(QStringLiteral("zeilenanzahl"), zeilenanzahl->Position());
+    reg.CloseKey();
+}
+
+void Tfmain::closeEvent(QCloseEvent *event)
+{
+    guarded([this] { FormClose(); });
+    event->accept();
+}
+
+} // namespace protokan

@@ -24,22 +24,23 @@ using platform::sys::EInOutError;
 
 QString inOutErrorText(int errnoValue)
 {
-    int code = 100; // read error
     switch (errnoValue) {
-    case ENOENT: code = 2; break;
+    case ENOENT:
+        return QStringLiteral("Datei nicht gefunden");
     case ENOTDIR:
-    case ENAMETOOLONG: code = 3; break;
+    case ENAMETOOLONG:
+        return QStringLiteral("Ungültiger Dateiname");
     case EMFILE:
-    case ENFILE: code = 4; break;
+    case ENFILE:
+        return QStringLiteral("Zu viele geöffnete Dateien");
     case EACCES:
     case EPERM:
+    case EROFS:
     case EISDIR:
-    case EROFS: code = 5; break;
-    case EBUSY:
-    case ETXTBSY: code = 32; break;
-    default: break;
+        return QStringLiteral("Dateizugriff verweigert");
+    default:
+        return QStringLiteral("E/A-Fehler %1").arg(errnoValue);
     }
-    return QStringLiteral("E/A-Fehler %1").arg(code);
 }
 
 bool Utf8Validator::feed(const char *data, qsizetype size)
@@ -230,6 +231,15 @@ public:
         m_low.resize(m_raw.size());
     }
 
+    // Steps over a UTF-8 byte order mark at the start of the file.
+    void skipUtf8Bom()
+    {
+        while (m_len < 3 && !m_eof)
+            fill();
+        if (m_len >= 3 && std::memcmp(m_raw.data(), "\xEF\xBB\xBF", 3) == 0)
+            m_pos = 3;
+    }
+
     // True when no line is left.
     bool atEnd()
     {
@@ -392,6 +402,8 @@ int LogSearch::searchOpenFile(int fd, const QString &path, bool utf8, const QByt
     };
     const std::string_view folded(needle.constData(), static_cast<std::size_t>(needle.size()));
     LineScanner scanner(fd, m_raw, m_low);
+    if (utf8)
+        scanner.skipUtf8Bom();
     int hits = 0;
     std::string_view prev, line;
     while (scanner.findLine(folded, prev, line)) {

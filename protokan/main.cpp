@@ -113,7 +113,10 @@ private:
     {
         if (m_lines.isEmpty())
             return;
-        m_form.Memo1->appendPlainText(m_lines.join(u'\n'));
+        if (m_form.Memo1->document()->isEmpty())
+            m_form.Memo1->setPlainText(m_lines.join(u'\n'));
+        else
+            m_form.Memo1->appendPlainText(m_lines.join(u'\n'));
         m_lines.clear();
     }
 

@@ -158,6 +158,8 @@ TEST_F(LogSearchTest, LineRules)
         {"empty lines count as lines", "\n\nfehler\n\n", "fehler", true, 1, 1, {"", "fehler", "", ""}},
         {"empty file", "", "fehler", true, 1, 0, {}},
         {"empty search text finds nothing", "abc\n\n", "", true, 1, 0, {}},
+        {"byte order mark is not part of the first line", "\xef\xbb\xbf" "fehler\n", "fehler", true, 0, 1,
+         {"", "fehler", ""}},
         {"UTF-8 text", "Größe überschritten\n", "grö", false, 0, 1, {"Größe überschritten"}},
         {"Windows-1252 text", "Gr\xf6\xdf" "e \xdc" "bertragungsfehler\r\n", "grö", false, 0, 1,
          {"Größe Übertragungsfehler"}},

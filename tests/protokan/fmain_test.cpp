@@ -1,0 +1,323 @@
+// The Protokan window offscreen: folder list, file list, tabs, settings in the registry, search.
+#include "protokan/main.h"
+
+#include "platform/sys/registry.h"
+#include "support/seams.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using protokan::Tfmain;
+using testsupport::messages;
+
+namespace {
+
+const QString ReadError = QStringLiteral("Fehler beim Holen der Daten für 'zeilevorher'");
+
+class FmainTest : public ::testing::Test
+{
+protected:
+    FmainTest() : folder(QStringLiteral("protokan"))
+    {
+        folder.write("logs/a/A.log", "erste Zeile A\nzweite Zeile A\n");
+        folder.write("logs/a/b.log", "nur B\n");
+        folder.write("logs/a/C.txt", "C eins\nC zwei\nC drei\n");
+        folder.write("logs/a/ohnepunkt", "ohne Punkt\n");
+        folder.write("logs/a/.versteckt", "versteckt\n");
+        folder.write("logs/a/sub/d.log", "im Unterordner\n");
+        ::mkfifo(QFile::encodeName(folder.file("logs/a/rohr")).constData(), 0600);
+        folder.write("logs/b/x.log", "x mit Fehler\n");
+        dirA = folder.file("logs/a");
+        dirB = folder.file("logs/b");
+    }
+
+    void writeFolderList(const QStringList &entries)
+    {
+        folder.write("verzeichnis.txt", entries.join("\r\n").toUtf8() + "\r\n");
+    }
+
+    static QStringList items(const QListWidget *list)
+    {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
+        return out;
+    }
+
+    static QStringList tabs(const Tfmain &f)
+    {
+        QStringList out;
+        for (int i = 0; i < f.Memocontrol->count(); ++i)
+            out << f.Memocontrol->tabText(i);
+        return out;
+    }
+
+    // Selects a file as a user's click does.
+    static void open(Tfmain &f, const QString &name)
+    {
+        const auto found = f.FileList->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        f.FileList->setCurrentItem(found.first());
+    }
+
+    testsupport::ProgramFolder folder;
+    QString dirA;
+    QString dirB;
+};
+
+} // namespace
+
+TEST_F(FmainTest, FirstStartShowsReadErrorAndKeepsDesignedValues)
+{
+    writeFolderList({dirA, dirB});
+    Tfmain f;
+    EXPECT_EQ(messages().texts(), QStringList{ReadError});
+    EXPECT_EQ(f.windowTitle(), "Protokoll-Dateien ansehen...");
+    EXPECT_TRUE(f.zeilevorher->isChecked());
+    EXPECT_TRUE(f.searchdir->isChecked());
+    EXPECT_EQ(f.Zeilen->text(), "1");
+    EXPECT_EQ(f.zeilenanzahl->Position(), 1);
+    EXPECT_EQ(protokan::fmain, &f);
+    // Components are found by name.
+    for (const char *name : {"Panel1", "dirlist", "SpeedButton1", "Suchtext", "suchen", "zeilevorher", "searchdir",
+                             "Zeilen", "zeilenanzahl", "FileList", "Memocontrol", "PopupMenu1", "Dateischliessen1",
+                             "Memo1", "StatusBar1"})
+        EXPECT_TRUE(f.findChild<QObject *>(name)) << name;
+}
+
+TEST_F(FmainTest, FolderListAndFileList)
+{
+    writeFolderList({dirA, "", dirB, folder.file("gibtsnicht")});
+    Tfmain f;
+    ASSERT_EQ(f.dirlist->count(), 4);
+    EXPECT_EQ(f.dirlist->itemText(1), "");
+    EXPECT_EQ(f.dirlist->currentIndex(), 0);
+    // Plain visible files only, by name without regard to case; a name without a dot shows.
+    EXPECT_EQ(items(f.FileList), (QStringList{"A.log", "b.log", "C.txt", "ohnepunkt"}));
+
+    f.dirlist->setCurrentIndex(2);
+    emit f.dirlist->activated(2);
+    EXPECT_EQ(items(f.FileList), QStringList{"x.log"});
+    EXPECT_EQ(f.fileListPath(0), dirB + "/x.log");
+
+    messages().clear();
+    f.dirlist->setCurrentIndex(1); // the empty entry leaves the list as it was
+    emit f.dirlist->activated(1);
+    EXPECT_EQ(items(f.FileList), QStringList{"x.log"});
+    EXPECT_TRUE(messages().texts().isEmpty());
+
+    f.dirlist->setCurrentIndex(3); // a missing folder: input/output error, list unchanged
+    emit f.dirlist->activated(3);
+    EXPECT_EQ(messages().texts(), QStringList{"Ungültiger Dateiname"});
+    EXPECT_EQ(items(f.FileList), QStringList{"x.log"});
+}
+
+TEST_F(FmainTest, MissingFolderListStillReadsSettings)
+{
+    {
+        platform::sys::Registry reg;
+        ASSERT_TRUE(reg.OpenKey(Tfmain::RegistryKey, true));
+        reg.WriteBool("zeilevorher", false);
+        reg.WriteInteger("zeilenanzahl", 3);
+        reg.WriteBool("Verzeichnis", false);
+    }
+    Tfmain f;
+    EXPECT_EQ(messages().texts(),
+              QStringList{"Datei " + folder.file("verzeichnis.txt") + " kann nicht geöffnet werden"});
+    EXPECT_EQ(f.dirlist->count(), 0);
+    EXPECT_EQ(f.fileListDirectory(), QDir::currentPath());
+    EXPECT_FALSE(f.zeilevorher->isChecked());
+    EXPECT_FALSE(f.searchdir->isChecked());
+    EXPECT_EQ(f.zeilenanzahl->Position(), 3);
+    EXPECT_EQ(f.Zeilen->text(), "3");
+}
+
+TEST_F(FmainTest, SettingsSurviveRestart)
+{
+    writeFolderList({dirA});
+    {
+        Tfmain f;
+        EXPECT_EQ(messages().texts(), QStringList{ReadError});
+        f.zeilevorher->setChecked(false);
+        f.searchdir->setChecked(false);
+        f.Zeilen->setText("3");
+        f.close();
+    }
+    messages().clear();
+    {
+        Tfmain f;
+        EXPECT_TRUE(messages().texts().isEmpty());
+        EXPECT_FALSE(f.zeilevorher->isChecked());
+        EXPECT_FALSE(f.searchdir->isChecked());
+        EXPECT_EQ(f.zeilenanzahl->Position(), 3);
+        f.zeilevorher->setChecked(true);
+        f.close();
+    }
+    Tfmain f;
+    EXPECT_TRUE(f.zeilevorher->isChecked());
+    EXPECT_FALSE(f.searchdir->isChecked());
+}
+
+TEST_F(FmainTest, OpenSwitchAndCloseTabs)
+{
+    writeFolderList({dirA});
+    Tfmain f;
+    open(f, "A.log");
+    open(f, "b.log");
+    open(f, "C.txt");
+    EXPECT_EQ(tabs(f), (QStringList{"A.log", "b.log", "C.txt"}));
+    EXPECT_EQ(f.TabFiles, (QStringList{dirA + "/A.log", dirA + "/b.log", dirA + "/C.txt"}));
+    EXPECT_EQ(f.Memocontrol->currentIndex(), 2);
+    EXPECT_EQ(f.Memo1->toPlainText(), "C eins\nC zwei\nC drei");
+    EXPECT_EQ(f.panelText(1), "3 Zeilen");
+    EXPECT_EQ(f.panelText(3), dirA + "/C.txt");
+
+    f.Memocontrol->setCurrentIndex(1); // the user chooses B
+    EXPECT_EQ(f.Memo1->toPlainText(), "nur B");
+    EXPECT_EQ(f.panelText(1), "1 Zeilen");
+    f.Dateischliessen1->trigger();
+    EXPECT_EQ(tabs(f), (QStringList{"A.log", "C.txt"}));
+    EXPECT_EQ(f.TabFiles, (QStringList{dirA + "/A.log", dirA + "/C.txt"}));
+    EXPECT_EQ(f.Memocontrol->currentIndex(), 0);
+    EXPECT_EQ(f.Memo1->toPlainText(), "erste Zeile A\nzweite Zeile A");
+    f.Memocontrol->setCurrentIndex(1);
+    EXPECT_EQ(f.Memo1->toPlainText(), "C eins\nC zwei\nC drei");
+
+    // Closing the first tab makes the second the first and current one.
+    f.Memocontrol->setCurrentIndex(0);
+    f.Dateischliessen1Click();
+    EXPECT_EQ(tabs(f), QStringList{"C.txt"});
+    EXPECT_EQ(f.Memocontrol->currentIndex(), 0);
+    EXPECT_EQ(f.TabFiles, QStringList{dirA + "/C.txt"});
+    EXPECT_EQ(f.Memo1->toPlainText(), "C eins\nC zwei\nC drei");
+
+    // Closing the last tab empties the memo; the status panels keep their texts.
+    f.Dateischliessen1Click();
+    EXPECT_EQ(f.Memocontrol->count(), 0);
+    EXPECT_TRUE(f.TabFiles.isEmpty());
+    EXPECT_EQ(f.Memo1->toPlainText(), "");
+    EXPECT_EQ(f.panelText(3), dirA + "/C.txt");
+
+    // Closing with no tab is the tab control's error.
+    messages().clear();
+    f.Dateischliessen1->trigger();
+    EXPECT_EQ(messages().texts(), QStringList{"Registerseite mit Index 0 konnte nicht gelöscht werden"});
+}
+
+TEST_F(FmainTest, SameFileTwiceAndArrowKeys)
+{
+    writeFolderList({dirA});
+    Tfmain f;
+    open(f, "A.log");
+    open(f, "b.log");
+    open(f, "A.log");
+    EXPECT_EQ(tabs(f), (QStringList{"A.log", "b.log", "A.log"}));
+    EXPECT_EQ(f.TabFiles.at(0), f.TabFiles.at(2));
+
+    // One tab for every file passed with the arrow keys.
+    QTest::keyClick(f.FileList, Qt::Key_Down);
+    QTest::keyClick(f.FileList, Qt::Key_Down);
+    EXPECT_EQ(tabs(f), (QStringList{"A.log", "b.log", "A.log", "b.log", "C.txt"}));
+    EXPECT_EQ(f.Memo1->toPlainText(), "C eins\nC zwei\nC drei");
+}
+
+TEST_F(FmainTest, TabOfDeletedFileAndResultTabLeaveMemo)
+{
+    writeFolderList({dirA});
+    Tfmain f;
+    open(f, "b.log");
+    ASSERT_TRUE(QFile::remove(dirA + "/b.log"));
+    open(f, "A.log");
+    f.Memocontrol->setCurrentIndex(0);
+    EXPECT_EQ(f.Memo1->toPlainText(), "erste Zeile A\nzweite Zeile A");
+    EXPECT_EQ(f.panelText(3), dirA + "/A.log");
+
+    f.Suchtext->setText("zeile");
+    f.searchdir->setChecked(false);
+    f.Memocontrol->setCurrentIndex(1);
+    f.suchenClick();
+    EXPECT_EQ(f.Memocontrol->tabText(2), "Suchergebnis");
+    EXPECT_TRUE(f.Memo1->toPlainText().contains("Gefunden in: " + dirA + "/A.log"));
+    f.Memocontrol->setCurrentIndex(1);
+    f.Memocontrol->setCurrentIndex(2); // the result is not brought back
+    EXPECT_EQ(f.Memo1->toPlainText(), "erste Zeile A\nzweite Zeile A");
+}
+
+TEST_F(FmainTest, SearchFromWindow)
+{
+    writeFolderList({dirB, dirA});
+    Tfmain f;
+    messages().clear();
+    f.Suchtext->setText("FEHLER");
+    EXPECT_TRUE(testsupport::click(&f, "suchen"));
+    EXPECT_EQ(tabs(f), QStringList{"Suchergebnis"});
+    EXPECT_EQ(f.TabFiles, QStringList{QString()});
+    EXPECT_EQ(f.Memo1->toPlainText(), "\nGefunden in: " + dirB + "/x.log\n\n\nx mit Fehler\n\n\n"
+                                      "1 Zeile gefunden.\n\n\n1 Zeilen gefunden.");
+    EXPECT_EQ(f.panelText(3), dirB + "/x.log");
+
+    // The Enter key in the search text runs the search; with no file tab nothing is searched.
+    f.searchdir->setChecked(false);
+    QTest::keyClick(f.Suchtext, Qt::Key_Return);
+    EXPECT_EQ(tabs(f), (QStringList{"Suchergebnis", "Suchergebnis"}));
+    EXPECT_EQ(f.Memo1->toPlainText(), "\n0 Zeilen gefunden.");
+    EXPECT_TRUE(messages().texts().isEmpty());
+}
+
+TEST_F(FmainTest, UnreadableFileEndsSearchWithError)
+{
+    folder.write("logs/b/a.log", "noch ein fehler\n");
+    ASSERT_EQ(::symlink("/proc/self/mem", QFile::encodeName(dirB + "/w.log").constData()), 0);
+    writeFolderList({dirB});
+    Tfmain f;
+    messages().clear();
+    f.Suchtext->setText("fehler");
+    f.zeilevorher->setChecked(false);
+    f.Zeilen->setText("0");
+    EXPECT_TRUE(testsupport::click(&f, "suchen"));
+    ASSERT_EQ(messages().count(), 1);
+    EXPECT_TRUE(messages().texts().first().startsWith("E/A-Fehler"));
+    const QString memo = f.Memo1->toPlainText();
+    EXPECT_TRUE(memo.contains("Gefunden in: " + dirB + "/a.log"));
+    EXPECT_FALSE(memo.contains("x mit Fehler"));
+    EXPECT_FALSE(memo.endsWith("Zeilen gefunden."));
+    EXPECT_EQ(f.panelText(3), dirB + "/w.log");
+}
+
+TEST_F(FmainTest, SpeedButtonOpensFolderList)
+{
+    writeFolderList({dirA});
+    Tfmain f;
+    EXPECT_TRUE(testsupport::click(&f, "SpeedButton1"));
+    EXPECT_EQ(testsupport::shell().opened, QStringList{folder.file("verzeichnis.txt")});
+}
+
+TEST_F(FmainTest, UpDownKeepsItsRange)
+{
+    writeFolderList({dirA});
+    Tfmain f;
+    f.zeilenanzahl->downButton()->click();
+    EXPECT_EQ(f.Zeilen->text(), "0");
+    f.zeilenanzahl->downButton()->click();
+    EXPECT_EQ(f.zeilenanzahl->Position(), 0);
+    f.Zeilen->setText("100");
+    f.zeilenanzahl->upButton()->click();
+    EXPECT_EQ(f.Zeilen->text(), "100");
+    f.Zeilen->setText("250");
+    EXPECT_EQ(f.zeilenanzahl->Position(), 100);
+    f.Zeilen->setText("abc"); // no number: the last position stands
+    EXPECT_EQ(f.zeilenanzahl->Position(), 100);
+}

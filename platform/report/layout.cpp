@@ -1,0 +1,761 @@
+// The layout engine: walks the datasets, decides which bands print where and writes the
+// positioned items into the printer object's page list.
+
+#include "report.h"
+#include "textmetrics.h"
+
+#include "platform/sys/clock.h"
+#include "platform/sys/errors.h"
+#include "platform/sys/formats.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::report {
+
+namespace {
+
+constexpr double Epsilon = 1e-6;
+
+bool isFullWidth(BandType t)
+{
+    return t == BandType::Title || t == BandType::PageHeader || t == BandType::PageFooter
+           || t == BandType::Summary;
+}
+
+// A text item laid out inside its band.
+struct LaidText
+{
+    TextItem *item;
+    QString text;
+    QStringList lines;
+    QRectF rect; // relative to the band
+    QFont font;
+    double lineHeight;
+    bool clip;
+    bool pageNumber;
+};
+
+} // namespace
+
+class Engine
+{
+public:
+    explicit Engine(Report &r) : m_r(r), m_printer(*r.QRPrinter()) {}
+
+    void run();
+
+private:
+    // One level of data: the report's own dataset or a sub-detail's.
+    struct Level
+    {
+        Band *dataBand = nullptr; // detail or sub-detail band (may be null)
+        ReportDataSet *dataSet = nullptr;
+        int depth = 0;
+        QList<Band *> groups;
+        QList<Band *> subDetails;
+        struct GroupState
+        {
+            bool open = false;
+            Value value;
+        };
+        QList<GroupState> state;
+    };
+
+    void collect();
+    void bindAll();
+    ReportDataSet *contextDataSet(Band *b) const;
+    Expression::FieldRef resolve(Band *context, const QString &qualifier, const QString &field) const;
+
+    void runLevel(Level &level, bool isMain);
+    void runSubDetail(Band *sd);
+    void handleGroups(Level &level);
+    void closeGroups(Level &level, int from);
+    void accumulate(ReportDataSet *ds);
+
+    bool printBand(Band *b, bool fullWidth);
+    void placeBand(Band *b, bool fullWidth, std::optional<double> fixedY = std::nullopt);
+    void resetAfterPrint(Band *b);
+    double bandHeight(Band *b, const QList<LaidText> &texts, double width) const;
+    QList<LaidText> layTexts(Band *b, double width) const;
+    QString textOf(TextItem *t) const;
+
+    void startPage();
+    void finishPage(bool last);
+    void nextColumn();
+    void newPage();
+
+    double bodyWidth() const;
+    double columnWidth() const;
+    double paperHeight() const { return m_out.paperSize.height(); }
+
+    Report &m_r;
+    ReportPrinter &m_printer;
+    PageList m_out;
+
+    QList<Band *> m_bands;
+    QHash<Band *, QList<Band *>> m_children;
+    QHash<Band *, Level *> m_levelOf; // data band -> its level
+    std::vector<std::unique_ptr<Level>> m_levels;
+    Level *m_main = nullptr;
+    QHash<Band *, Band *> m_groupOfFooter;
+    QHash<Band *, Band *> m_subDetailOfBand; // sub-detail header/footer -> sub-detail
+    std::vector<ReportDataSet *> m_dataSets;
+    QList<Expr *> m_aggregates;
+    QList<Band *> m_aggregateGroups;
+
+    // page state
+    int m_pageNo = 0;
+    double m_y = 0;
+    double m_columnTop = 0;   // top of the columns on this page
+    double m_columnStart = 0; // below the column header of the current column
+    double m_pageMaxY = 0;    // lowest point reached by any column on this page
+    double m_bodyBottom = 0;
+    int m_column = 0;
+    bool m_bodyStarted = false;
+    int m_processed = 0;
+    int m_total = 0;
+};
+
+double Engine::bodyWidth() const
+{
+    const PageSetup &p = m_r.Page();
+    return m_out.paperSize.width() - p.leftMargin - p.rightMargin;
+}
+
+double Engine::columnWidth() const
+{
+    const PageSetup &p = m_r.Page();
+    const int n = std::max(1, p.columns);
+    return (bodyWidth() - (n - 1) * p.columnSpace) / n;
+}
+
+void Engine::collect()
+{
+    m_bands = m_r.bands();
+    Band *detail = nullptr;
+    for (Band *b : m_bands) {
+        if (b->Type() == BandType::Detail && !detail)
+            detail = b;
+        if (b->Type() == BandType::Child && b->ParentBand())
+            m_children[b->ParentBand()].append(b);
+    }
+
+    auto main = std::make_unique<Level>();
+    main->dataBand = detail;
+    main->dataSet = m_r.DataSet();
+    m_main = main.get();
+    if (detail)
+        m_levelOf.insert(detail, m_main);
+    m_levels.push_back(std::move(main));
+
+    // Sub-details, in creation order; a master that is the detail band means the report level.
+    QList<Band *> pending;
+    for (Band *b : m_bands)
+        if (b->Type() == BandType::SubDetail)
+            pending.append(b);
+    bool progress = true;
+    while (!pending.isEmpty() && progress) {
+        progress = false;
+        for (int i = 0; i < pending.size(); ++i) {
+            Band *sd = pending[i];
+            Band *master = sd->Master();
+            Level *parent = (!master || master == detail) ? m_main : m_levelOf.value(master);
+            if (!parent)
+                continue;
+            auto level = std::make_unique<Level>();
+            level->dataBand = sd;
+            level->dataSet = sd->DataSet();
+            level->depth = parent->depth + 1;
+            parent->subDetails.append(sd);
+            m_levelOf.insert(sd, level.get());
+            m_levels.push_back(std::move(level));
+            if (sd->HeaderBand())
+                m_subDetailOfBand.insert(sd->HeaderBand(), sd);
+            if (sd->FooterBand())
+                m_subDetailOfBand.insert(sd->FooterBand(), sd);
+            pending.removeAt(i--);
+            progress = true;
+        }
+    }
+
+    for (Band *b : m_bands) {
+        if (b->Type() != BandType::GroupHeader || m_subDetailOfBand.contains(b))
+            continue;
+        Band *master = b->Master();
+        Level *level = (!master || master == detail) ? m_main : m_levelOf.value(master);
+        if (!level)
+            continue;
+        level->groups.append(b);
+        level->state.append(Level::GroupState{});
+        if (b->FooterBand())
+            m_groupOfFooter.insert(b->FooterBand(), b);
+    }
+
+    auto addDataSet = [this](ReportDataSet *ds) {
+        if (ds && std::find(m_dataSets.begin(), m_dataSets.end(), ds) == m_dataSets.end())
+            m_dataSets.push_back(ds);
+    };
+    for (auto &l : m_levels)
+        addDataSet(l->dataSet);
+    for (Band *b : m_bands)
+        for (ReportItem *i : b->items())
+            if (auto *t = qobject_cast<DBText *>(i))
+                addDataSet(t->DataSet());
+    for (ReportDataSet *ds : m_r.m_extraDataSets)
+        addDataSet(ds);
+}
+
+ReportDataSet *Engine::contextDataSet(Band *b) const
+{
+    for (int guard = 0; b && guard < 64; ++guard) {
+        if (Level *l = m_levelOf.value(b))
+            return l->dataSet;
+        if (Band *sd = m_subDetailOfBand.value(b))
+            return sd->DataSet();
+        if (Band *g = m_groupOfFooter.value(b))
+            b = g;
+        if (b->Type() == BandType::Child) {
+            b = b->ParentBand();
+            continue;
+        }
+        if (b->Type() == BandType::GroupHeader) {
+            Band *m = b->Master();
+            if (m && m_levelOf.contains(m))
+                return m_levelOf.value(m)->dataSet;
+        }
+        break;
+    }
+    return m_r.DataSet();
+}
+
+Expression::FieldRef Engine::resolve(Band *context, const QString &qualifier, const QString &field) const
+{
+    auto lookIn = [&](ReportDataSet *ds) -> Expression::FieldRef {
+        if (!ds)
+            return {};
+        const int i = ds->FieldIndex(field);
+        return i >= 0 ? Expression::FieldRef{ds, i} : Expression::FieldRef{};
+    };
+    if (!qualifier.isEmpty()) {
+        for (ReportDataSet *ds : m_dataSets)
+            if (ds->Name().compare(qualifier, Qt::CaseInsensitive) == 0) {
+                auto ref = lookIn(ds);
+                if (ref.dataSet)
+                    return ref;
+                break;
+            }
+        throw sys::Exception(QStringLiteral("Feld '%1.%2' nicht gefunden").arg(qualifier, field));
+    }
+    if (auto ref = lookIn(contextDataSet(context)); ref.dataSet)
+        return ref;
+    if (auto ref = lookIn(m_r.DataSet()); ref.dataSet)
+        return ref;
+    for (ReportDataSet *ds : m_dataSets)
+        if (auto ref = lookIn(ds); ref.dataSet)
+            return ref;
+    throw sys::Exception(QStringLiteral("Feld '%1' nicht gefunden").arg(field));
+}
+
+void Engine::bindAll()
+{
+    // A sum is fed by the records of the deepest dataset its argument reads.
+    auto chooseDriver = [this](const std::vector<ReportDataSet *> &used) -> ReportDataSet * {
+        ReportDataSet *best = nullptr;
+        int bestDepth = -1;
+        for (ReportDataSet *ds : used)
+            for (auto &l : m_levels)
+                if (l->dataSet == ds && l->depth > bestDepth) {
+                    best = ds;
+                    bestDepth = l->depth;
+                }
+        return best ? best : m_r.DataSet();
+    };
+    for (Band *b : m_bands) {
+        if (b->Type() == BandType::GroupHeader && !b->expression().isEmpty())
+            b->expression().bind([&](const QString &q, const QString &f) { return resolve(b, q, f); },
+                                 chooseDriver);
+        for (ReportItem *i : b->items()) {
+            if (auto *e = qobject_cast<Expr *>(i)) {
+                e->expression().bind([&](const QString &q, const QString &f) { return resolve(b, q, f); },
+                                     chooseDriver);
+                if (e->expression().hasAggregates())
+                    m_aggregates.append(e);
+            } else if (auto *t = qobject_cast<DBText *>(i)) {
+                if (!t->DataSet() || t->DataSet()->FieldIndex(t->DataField()) < 0)
+                    throw sys::Exception(QStringLiteral("Feld '%1' nicht gefunden").arg(t->DataField()));
+            }
+        }
+    }
+}
+
+void Engine::accumulate(ReportDataSet *ds)
+{
+    for (Expr *e : std::as_const(m_aggregates))
+        e->expression().accumulate(ds);
+}
+
+// ---- walking the data ----------------------------------------------------------------------
+
+void Engine::runLevel(Level &level, bool isMain)
+{
+    ReportDataSet *ds = level.dataSet;
+    for (auto &s : level.state)
+        s = {};
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        handleGroups(level);
+        accumulate(ds);
+        if (level.dataBand)
+            printBand(level.dataBand, false);
+        for (Band *sd : std::as_const(level.subDetails))
+            runSubDetail(sd);
+        if (isMain)
+            ++m_processed;
+    }
+    closeGroups(level, 0);
+}
+
+void Engine::runSubDetail(Band *sd)
+{
+    Level *level = m_levelOf.value(sd);
+    ReportDataSet *ds = sd->DataSet();
+    if (!level || !ds || !sd->Enabled())
+        return;
+    ds->First();
+    if (ds->Eof())
+        return;
+    printBand(sd->HeaderBand(), false);
+    runLevel(*level, false);
+    printBand(sd->FooterBand(), false);
+}
+
+void Engine::handleGroups(Level &level)
+{
+    const int n = int(level.groups.size());
+    int changed = -1;
+    QList<Value> values;
+    values.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        Band *g = level.groups[i];
+        values.append(g->Enabled() ? g->expression().evaluate() : Value());
+        if (changed < 0 && g->Enabled() && (!level.state[i].open || level.state[i].value != values[i]))
+            changed = i;
+    }
+    if (changed < 0)
+        return;
+    closeGroups(level, changed);
+    for (int i = changed; i < n; ++i) {
+        Band *g = level.groups[i];
+        if (!g->Enabled())
+            continue;
+        level.state[i].open = true;
+        level.state[i].value = values[i];
+        printBand(g, false);
+    }
+}
+
+void Engine::closeGroups(Level &level, int from)
+{
+    for (int i = int(level.groups.size()) - 1; i >= from; --i) {
+        if (!level.state[i].open)
+            continue;
+        level.state[i].open = false;
+        printBand(level.groups[i]->FooterBand(), false);
+    }
+}
+
+// ---- bands on pages ------------------------------------------------------------------------
+
+QString Engine::textOf(TextItem *t) const
+{
+    if (auto *l = qobject_cast<Label *>(t))
+        return l->Caption();
+    if (auto *d = qobject_cast<DBText *>(t)) {
+        ReportDataSet *ds = d->DataSet();
+        const int i = ds ? ds->FieldIndex(d->DataField()) : -1;
+        if (i < 0)
+            return QString();
+        if (!d->Mask().isEmpty())
+            return formatValue(ds->FieldValue(i), d->Mask());
+        return ds->DisplayText(i);
+    }
+    if (auto *e = qobject_cast<Expr *>(t)) {
+        if (e->Mask().isEmpty()) {
+            const auto ref = e->expression().singleField();
+            if (ref.dataSet)
+                return ref.dataSet->DisplayText(ref.index);
+        }
+        return formatValue(e->expression().evaluate(), e->Mask());
+    }
+    if (auto *s = qobject_cast<SysData *>(t)) {
+        QString value;
+        switch (s->Data()) {
+        case SysDataKind::Date:
+            value = sys::DateToStr(sys::Clock::today());
+            break;
+        case SysDataKind::Time:
+            value = sys::TimeToStr(sys::Clock::time());
+            break;
+        case SysDataKind::DateTime:
+            value = sys::DateTimeToStr(sys::Clock::now());
+            break;
+        case SysDataKind::PageNumber:
+            value = QString::number(m_pageNo);
+            break;
+        case SysDataKind::ReportTitle:
+            value = m_r.ReportTitle();
+            break;
+        }
+        return s->Text() + value;
+    }
+    return QString();
+}
+
+QList<LaidText> Engine::layTexts(Band *b, double width) const
+{
+    QList<LaidText> out;
+    for (ReportItem *i : b->items()) {
+        auto *t = qobject_cast<TextItem *>(i);
+        if (!t || !t->Enabled())
+            continue;
+        LaidText lt;
+        lt.item = t;
+        lt.font = t->effectiveFont();
+        lt.text = textOf(t);
+        lt.lineHeight = lineHeightMm(lt.font);
+        auto *sys = qobject_cast<SysData *>(t);
+        lt.pageNumber = sys && sys->Data() == SysDataKind::PageNumber;
+        const QRectF bounds = t->Bounds();
+        const double h = bounds.height() > 0 ? bounds.height() : lt.lineHeight;
+        double w = bounds.width();
+        double x = bounds.x();
+        lt.clip = false;
+        if (t->WordWrap()) {
+            lt.lines = wrapText(lt.font, lt.text, w);
+            if (t->AutoStretch())
+                lt.rect = QRectF(x, bounds.y(), w, std::max(h, lt.lines.size() * lt.lineHeight));
+            else {
+                lt.rect = QRectF(x, bounds.y(), w, h);
+                lt.clip = true;
+            }
+        } else if (t->AutoSize()) {
+            lt.lines = QStringList{lt.text};
+            const double tw = textWidthMm(lt.font, lt.text);
+            if (t->Alignment() & Qt::AlignRight)
+                x = x + w - tw;
+            else if (t->Alignment() & Qt::AlignHCenter)
+                x = x + (w - tw) / 2;
+            w = tw;
+            lt.rect = QRectF(x, bounds.y(), w, h);
+        } else {
+            lt.lines = QStringList{lt.text};
+            lt.rect = QRectF(x, bounds.y(), w, h);
+            lt.clip = true;
+        }
+        if (t->AlignToBand()) {
+            if (t->Alignment() & Qt::AlignRight)
+                lt.rect.moveLeft(width - lt.rect.width());
+            else if (t->Alignment() & Qt::AlignHCenter)
+                lt.rect.moveLeft((width - lt.rect.width()) / 2);
+            else
+                lt.rect.moveLeft(0);
+        }
+        out.append(lt);
+    }
+    return out;
+}
+
+double Engine::bandHeight(Band *b, const QList<LaidText> &texts, double) const
+{
+    double h = b->Height();
+    for (const LaidText &lt : texts)
+        h = std::max(h, lt.rect.bottom());
+    for (ReportItem *i : b->items())
+        if (qobject_cast<Shape *>(i) && i->Enabled())
+            h = std::max(h, i->Bounds().bottom());
+    return h;
+}
+
+void Engine::resetAfterPrint(Band *b)
+{
+    for (ReportItem *i : b->items())
+        if (auto *e = qobject_cast<Expr *>(i); e && e->ResetAfterPrint())
+            e->expression().resetAggregates();
+}
+
+bool Engine::printBand(Band *b, bool fullWidth)
+{
+    if (!b || !b->Enabled())
+        return false;
+    bool print = true;
+    if (b->BeforePrint)
+        b->BeforePrint(b, print);
+    if (!print) {
+        resetAfterPrint(b);
+        return false;
+    }
+    fullWidth = fullWidth || isFullWidth(b->Type());
+    placeBand(b, fullWidth);
+    resetAfterPrint(b);
+    for (Band *child : m_children.value(b))
+        printBand(child, fullWidth);
+    return true;
+}
+
+void Engine::placeBand(Band *b, bool fullWidth, std::optional<double> fixedY)
+{
+    const BandType type = b->Type();
+    const bool fixed = type == BandType::PageHeader || type == BandType::PageFooter
+                       || type == BandType::Title || type == BandType::ColumnHeader;
+    const double width = fullWidth ? bodyWidth() : columnWidth();
+    QList<LaidText> texts = layTexts(b, width);
+    const double height = bandHeight(b, texts, width);
+
+    if (!fixed && !fixedY) {
+        const bool columnUsed = m_y > m_columnStart + Epsilon;
+        if (b->ForceNewColumn() && columnUsed && !fullWidth)
+            nextColumn();
+        else if (type == BandType::GroupHeader && b->ForceNewPage() && m_bodyStarted)
+            newPage();
+        if (fullWidth)
+            m_y = std::max(m_y, m_pageMaxY);
+        const bool atTop = fullWidth ? !m_bodyStarted : m_y <= m_columnStart + Epsilon;
+        if (m_y + height > m_bodyBottom + Epsilon && !atTop) {
+            if (fullWidth)
+                newPage();
+            else
+                nextColumn();
+            if (fullWidth)
+                m_y = std::max(m_y, m_pageMaxY);
+        }
+        if (m_pageNo > 0 && fullWidth && m_r.Page().columns > 1)
+            m_y = std::max(m_y, m_pageMaxY);
+    }
+
+    const PageSetup &ps = m_r.Page();
+    const double x0 = ps.leftMargin + (fullWidth ? 0 : m_column * (columnWidth() + ps.columnSpace));
+    const double y0 = fixedY ? *fixedY : m_y;
+    Page &page = m_printer.lastPage();
+
+    page.bands.append({b->objectName(), type, QRectF(x0, y0, width, height)});
+    for (LaidText &lt : texts) {
+        if (lt.pageNumber)
+            lt.lines = QStringList{lt.text = textOf(lt.item)};
+        PageItem pi;
+        pi.kind = PageItem::Kind::Text;
+        pi.rect = lt.rect.translated(x0, y0);
+        pi.text = lt.text;
+        pi.lines = lt.lines;
+        pi.lineHeight = lt.lineHeight;
+        pi.font = lt.font;
+        pi.alignment = lt.item->Alignment();
+        pi.clip = lt.clip;
+        pi.band = b->objectName();
+        pi.name = lt.item->objectName();
+        page.items.append(pi);
+        const Frame &f = lt.item->frame();
+        auto frameLine = [&](QPointF a, QPointF c) {
+            PageItem line;
+            line.kind = PageItem::Kind::Line;
+            line.rect = QRectF(a, c);
+            line.penWidth = f.width;
+            line.band = b->objectName();
+            page.items.append(line);
+        };
+        const QRectF r = pi.rect;
+        if (f.top)
+            frameLine(r.topLeft(), r.topRight());
+        if (f.bottom)
+            frameLine(r.bottomLeft(), r.bottomRight());
+        if (f.left)
+            frameLine(r.topLeft(), r.bottomLeft());
+        if (f.right)
+            frameLine(r.topRight(), r.bottomRight());
+    }
+    for (ReportItem *i : b->items()) {
+        auto *s = qobject_cast<Shape *>(i);
+        if (!s || !s->Enabled())
+            continue;
+        const QRectF r = s->Bounds().translated(x0, y0);
+        PageItem pi;
+        pi.penWidth = s->PenWidth();
+        pi.band = b->objectName();
+        pi.name = s->objectName();
+        switch (s->Kind()) {
+        case ShapeKind::HorzLine:
+            pi.kind = PageItem::Kind::Line;
+            pi.rect = QRectF(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
+            break;
+        case ShapeKind::VertLine:
+            pi.kind = PageItem::Kind::Line;
+            pi.rect = QRectF(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
+            break;
+        case ShapeKind::Rectangle:
+            pi.kind = PageItem::Kind::Rectangle;
+            pi.rect = r;
+            break;
+        case ShapeKind::Circle:
+            pi.kind = PageItem::Kind::Ellipse;
+            pi.rect = r;
+            break;
+        }
+        page.items.append(pi);
+    }
+    const Frame &bf = b->frame();
+    const QRectF br(x0, y0, width, height);
+    auto bandLine = [&](QPointF a, QPointF c) {
+        PageItem line;
+        line.kind = PageItem::Kind::Line;
+        line.rect = QRectF(a, c);
+        line.penWidth = bf.width;
+        line.band = b->objectName();
+        page.items.append(line);
+    };
+    if (bf.top)
+        bandLine(br.topLeft(), br.topRight());
+    if (bf.bottom)
+        bandLine(br.bottomLeft(), br.bottomRight());
+    if (bf.left)
+        bandLine(br.topLeft(), br.bottomLeft());
+    if (bf.right)
+        bandLine(br.topRight(), br.bottomRight());
+
+    if (!fixedY) {
+        m_y = y0 + height;
+        m_pageMaxY = std::max(m_pageMaxY, m_y);
+        if (!fixed)
+            m_bodyStarted = true;
+    }
+}
+
+void Engine::startPage()
+{
+    ++m_pageNo;
+    m_printer.addPage();
+    const PageSetup &ps = m_r.Page();
+    m_y = ps.topMargin;
+    m_pageMaxY = m_y;
+    m_column = 0;
+    m_bodyStarted = false;
+    m_bodyBottom = paperHeight() - ps.bottomMargin;
+    Band *footer = m_r.band(BandType::PageFooter);
+    if (footer && footer->Enabled())
+        m_bodyBottom -= footer->Height();
+
+    Band *header = m_r.band(BandType::PageHeader);
+    if (header && (m_pageNo > 1 || header->PrintOnFirstPage()))
+        printBand(header, true);
+    if (m_pageNo == 1)
+        printBand(m_r.band(BandType::Title), true);
+    m_columnTop = m_y;
+    m_columnStart = m_y;
+    if (Band *ch = m_r.band(BandType::ColumnHeader)) {
+        printBand(ch, false);
+        m_columnStart = m_y;
+    }
+}
+
+void Engine::finishPage(bool last)
+{
+    Band *footer = m_r.band(BandType::PageFooter);
+    if (footer && footer->Enabled() && (!last || footer->PrintOnLastPage())) {
+        bool print = true;
+        if (footer->BeforePrint)
+            footer->BeforePrint(footer, print);
+        if (print) {
+            const double width = bodyWidth();
+            const double h = bandHeight(footer, layTexts(footer, width), width);
+            placeBand(footer, true, paperHeight() - m_r.Page().bottomMargin - h);
+        }
+        resetAfterPrint(footer);
+    }
+    const int progress = last ? 100 : (m_total > 0 ? std::min(99, m_processed * 100 / m_total) : 0);
+    m_printer.pageFinished(progress);
+}
+
+void Engine::nextColumn()
+{
+    const int n = std::max(1, m_r.Page().columns);
+    if (m_column + 1 >= n) {
+        newPage();
+        return;
+    }
+    ++m_column;
+    m_y = m_columnTop;
+    if (Band *ch = m_r.band(BandType::ColumnHeader))
+        printBand(ch, false);
+    m_columnStart = m_y;
+}
+
+void Engine::newPage()
+{
+    finishPage(false);
+    startPage();
+}
+
+void Engine::run()
+{
+    const PageSetup &ps = m_r.Page();
+    const bool landscape = ps.orientation == Orientation::Landscape;
+    m_out.landscape = landscape;
+    m_out.paperSize = landscape ? QSizeF(ps.paper.height(), ps.paper.width()) : ps.paper;
+    m_printer.beginPreparation(m_r.ReportTitle(), m_out);
+
+    bool printReport = true;
+    if (m_r.BeforePrint)
+        m_r.BeforePrint(&m_r, printReport);
+    if (!printReport) {
+        m_printer.finishPreparation();
+        return;
+    }
+
+    collect();
+    for (auto &l : m_levels)
+        if (l->dataSet)
+            l->dataSet->DisableControls();
+    struct Restore
+    {
+        std::vector<std::unique_ptr<Level>> &levels;
+        ~Restore()
+        {
+            for (auto &l : levels)
+                if (l->dataSet)
+                    l->dataSet->EnableControls();
+        }
+    } restore{m_levels};
+
+    bindAll();
+    ReportDataSet *main = m_r.DataSet();
+    bool empty = true;
+    if (main) {
+        main->First();
+        empty = main->Eof();
+        m_total = main->RecordCount();
+    }
+    if (empty && !m_r.PrintIfEmpty()) {
+        m_printer.finishPreparation();
+        return;
+    }
+    startPage();
+    if (!empty)
+        runLevel(*m_main, true);
+    if (Band *summary = m_r.band(BandType::Summary))
+        printBand(summary, true);
+    finishPage(true);
+    m_printer.finishPreparation();
+}
+
+void Report::Prepare()
+{
+    Engine engine(*this);
+    try {
+        engine.run();
+    } catch (...) {
+        m_printer->finishPreparation();
+        throw;
+    }
+}
+
+} // namespace platform::report

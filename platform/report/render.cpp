@@ -1,0 +1,106 @@
+#include "render.h"
+
+#include "platform/sys/errors.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace platform::report {
+
+QPageLayout pageLayoutOf(const PageList &pages)
+{
+    const QSizeF portrait = pages.landscape ? pages.paperSize.transposed() : pages.paperSize;
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
+                       pages.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+}
+
+void renderPage(QPainter &painter, const Page &page, double pixelsPerMm)
+{
+    const double dpiY = painter.device() ? painter.device()->logicalDpiY() : 96;
+    auto px = [pixelsPerMm](const QRectF &mm) {
+        return QRectF(mm.x() * pixelsPerMm, mm.y() * pixelsPerMm, mm.width() * pixelsPerMm,
+                      mm.height() * pixelsPerMm);
+    };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const PageItem &item : page.items) {
+        switch (item.kind) {
+        case PageItem::Kind::Text: {
+            QFont f = item.font;
+            // Point size for this device so that the text keeps its size in millimetres.
+            f.setPointSizeF(item.font.pointSizeF() * pixelsPerMm * 25.4 / dpiY);
+            painter.setFont(f);
+            painter.setPen(Qt::black);
+            const QRectF r = px(item.rect);
+            if (item.clip)
+                painter.setClipRect(r);
+            const double lh = item.lineHeight * pixelsPerMm;
+            const Qt::Alignment h = item.alignment & Qt::AlignHorizontal_Mask;
+            for (int i = 0; i < item.lines.size(); ++i) {
+                const QRectF lr(r.x(), r.y() + i * lh, r.width(), lh);
+                painter.drawText(lr, int(h | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip),
+                                 item.lines[i]);
+            }
+            if (item.clip)
+                painter.setClipping(false);
+            break;
+        }
+        case PageItem::Kind::Line:
+        case PageItem::Kind::Rectangle:
+        case PageItem::Kind::Ellipse: {
+            QPen pen(Qt::black);
+            pen.setWidthF(std::max(item.penWidth * pixelsPerMm, 1.0));
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            const QRectF r = px(item.rect);
+            if (item.kind == PageItem::Kind::Line)
+                painter.drawLine(r.topLeft(), r.bottomRight());
+            else if (item.kind == PageItem::Kind::Rectangle)
+                painter.drawRect(r);
+            else
+                painter.drawEllipse(r);
+            break;
+        }
+        }
+    }
+    painter.restore();
+}
+
+void renderPages(QPagedPaintDevice &device, const PageList &pages, int first, int last)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw sys::Exception(QStringLiteral("Der Drucker kann nicht angesprochen werden."));
+    const double pixelsPerMm = device.logicalDpiX() / 25.4;
+    for (int n = first; n <= last; ++n) {
+        if (n > first)
+            device.newPage();
+        renderPage(painter, pages.pages[n - 1], pixelsPerMm);
+    }
+    painter.end();
+}
+
+void exportPdf(const PageList &pages, const QString &path, int first, int last, const QString &title)
+{
+    if (first <= 0)
+        first = 1;
+    if (last <= 0 || last > pages.count())
+        last = pages.count();
+    QPdfWriter writer(path);
+    writer.setTitle(title);
+    writer.setResolution(600);
+    writer.setPageLayout(pageLayoutOf(pages));
+    if (first > last) {
+        // An empty report still gives a valid (blank) document.
+        QPainter p(&writer);
+        return;
+    }
+    renderPages(writer, pages, first, last);
+    if (!QFile::exists(path))
+        throw sys::fileOpenError(path);
+}
+
+} // namespace platform::report

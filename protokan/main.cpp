@@ -142,7 +142,7 @@ Tfmain::~Tfmain() = default;
 void Tfmain::buildForm()
 {
     setWindowTitle(QStringLiteral("Protokoll-Dateien ansehen..."));
-    resize(900, 600);
+    resize(1000, 650);
 
     auto *central = new QWidget(this);
     auto *outer = new QVBoxLayout(central);
@@ -155,13 +155,15 @@ void Tfmain::buildForm()
     dirlist = new QComboBox(Panel1);
     dirlist->setObjectName(QStringLiteral("dirlist"));
     dirlist->setEditable(false);
-    dirlist->setMinimumWidth(220);
+    dirlist->setMinimumWidth(160);
+    dirlist->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     SpeedButton1 = new QToolButton(Panel1);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     Suchtext = new QLineEdit(Panel1);
     Suchtext->setObjectName(QStringLiteral("Suchtext"));
+    Suchtext->setMinimumWidth(160);
     suchen = new QPushButton(QStringLiteral("Suchen"), Panel1);
     suchen->setObjectName(QStringLiteral("suchen"));
     zeilevorher = new QCheckBox(QStringLiteral("Zeile vorher anzeigen"), Panel1);
@@ -177,7 +179,7 @@ void Tfmain::buildForm()
     zeilenanzahl->setObjectName(QStringLiteral("zeilenanzahl"));
     Label1 = new QLabel(QStringLiteral("Zeilen danach anzeigen"), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
-    top->addWidget(dirlist);
+    top->addWidget(dirlist, 2);
     top->addWidget(SpeedButton1);
     top->addSpacing(8);
     top->addWidget(Suchtext, 1);

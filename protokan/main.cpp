@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -293,8 +292,6 @@ QString Tfmain::fileListPath(int row) const
 void Tfmain::showFolder(const QString &folder)
 {
     const QFileInfo info(folder);
-    if (!info.exists())
-        throw platform::sys::EInOutError(inOutErrorText(ENOTDIR));
     if (!info.isDir())
         throw platform::sys::EInOutError(inOutErrorText(ENOTDIR));
     if (!info.isReadable() || !info.isExecutable())

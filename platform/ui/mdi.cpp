@@ -1,0 +1,360 @@
+#include "mdi.h"
+
+#include "handlers.h"
+
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <algorithm>
+
+namespace platform::ui {
+
+static const char *const GroupIndexProperty = "GroupIndex";
+
+void setGroupIndex(QMenu *menu, int index)
+{
+    menu->menuAction()->setProperty(GroupIndexProperty, index);
+}
+
+int groupIndex(const QAction *menuAction)
+{
+    return menuAction ? menuAction->property(GroupIndexProperty).toInt() : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Form
+
+Form::Form(QWidget *parent) : QWidget(parent) {}
+
+bool Form::CloseQuery()
+{
+    bool canClose = true;
+    if (!runHandler([&] { FormCloseQuery(canClose); }))
+        return false;
+    return canClose;
+}
+
+bool Form::Close()
+{
+    if (auto *w = mdiWindow())
+        return w->close();
+    return close();
+}
+
+QMdiSubWindow *Form::mdiWindow() const
+{
+    return qobject_cast<QMdiSubWindow *>(parentWidget());
+}
+
+QMenuBar *Form::Menu()
+{
+    if (!m_menu) {
+        m_menu = new QMenuBar(this);
+        m_menu->setObjectName(QStringLiteral("MainMenu1"));
+        m_menu->setNativeMenuBar(false);
+        m_menu->hide();
+    }
+    return m_menu;
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    const bool asked = m_asked;
+    m_asked = false;
+    if (!asked && !CloseQuery()) {
+        event->ignore();
+        return;
+    }
+    if (!runHandler([this] { FormClose(); })) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+// ---------------------------------------------------------------------------------------------
+// MdiChildWindow
+
+MdiChildWindow::MdiChildWindow(QWidget *parent) : QMdiSubWindow(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void MdiChildWindow::closeEvent(QCloseEvent *event)
+{
+    QMdiSubWindow::closeEvent(event);
+    if (event->isAccepted())
+        m_closed = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// MdiFrame
+
+MdiFrame::MdiFrame(QWidget *parent) : QMainWindow(parent), m_area(new QMdiArea(this))
+{
+    m_area->setObjectName(QStringLiteral("ClientArea"));
+    m_area->setBackground(palette().brush(QPalette::Dark));
+    setCentralWidget(m_area);
+    menuBar()->setNativeMenuBar(false);
+    connect(m_area, &QMdiArea::subWindowActivated, this, [this] {
+        mergeMenus();
+        updateWindowMenu();
+    });
+}
+
+bool MdiFrame::isClosing(QWidget *form)
+{
+    auto *w = qobject_cast<MdiChildWindow *>(form->parentWidget());
+    return w && w->isClosed();
+}
+
+QMdiSubWindow *MdiFrame::addChild(QWidget *form, bool maximized)
+{
+    auto *window = new MdiChildWindow;
+    window->setWidget(form);
+    window->setObjectName(form->objectName() + QStringLiteral("Window"));
+    m_area->addSubWindow(window);
+    if (maximized)
+        window->showMaximized();
+    else
+        window->show();
+    m_area->setActiveSubWindow(window);
+    return window;
+}
+
+QList<QMdiSubWindow *> MdiFrame::windows() const
+{
+    QList<QMdiSubWindow *> list;
+    for (auto *w : m_area->subWindowList(QMdiArea::CreationOrder)) {
+        auto *child = qobject_cast<MdiChildWindow *>(w);
+        if (!child || !child->isClosed())
+            list.append(w);
+    }
+    return list;
+}
+
+QWidget *MdiFrame::ActiveMDIChild() const
+{
+    auto *w = m_area->activeSubWindow();
+    if (!w) {
+        // Without an active window (the frame itself not active), the front one.
+        const auto list = m_area->subWindowList(QMdiArea::ActivationHistoryOrder);
+        w = list.isEmpty() ? nullptr : list.last();
+    }
+    auto *child = qobject_cast<MdiChildWindow *>(w);
+    if (child && child->isClosed())
+        return nullptr;
+    return w ? w->widget() : nullptr;
+}
+
+QList<QWidget *> MdiFrame::MDIChildren() const
+{
+    QList<QWidget *> forms;
+    for (auto *w : windows())
+        if (w->widget())
+            forms.append(w->widget());
+    return forms;
+}
+
+void MdiFrame::bringToFront(QWidget *form)
+{
+    auto *w = qobject_cast<QMdiSubWindow *>(form->parentWidget());
+    if (!w)
+        return;
+    if (w->isMinimized())
+        w->showNormal();
+    else if (!w->isVisible())
+        w->show();
+    w->raise();
+    m_area->setActiveSubWindow(w);
+}
+
+void MdiFrame::setWindowMenu(QMenu *menu)
+{
+    if (m_windowMenu)
+        disconnect(m_windowMenu, nullptr, this, nullptr);
+    m_windowMenu = menu;
+    if (menu)
+        connect(menu, &QMenu::aboutToShow, this, &MdiFrame::updateWindowMenu);
+    updateWindowMenu();
+}
+
+void MdiFrame::updateWindowMenu()
+{
+    for (QAction *a : std::as_const(m_windowItems))
+        delete a;
+    m_windowItems.clear();
+    if (!m_windowMenu)
+        return;
+    const auto list = windows();
+    if (list.isEmpty())
+        return;
+    const auto existing = m_windowMenu->actions();
+    if (!existing.isEmpty() && !existing.last()->isSeparator())
+        m_windowItems.append(m_windowMenu->addSeparator());
+    QMdiSubWindow *active = m_area->activeSubWindow();
+    int n = 0;
+    for (QMdiSubWindow *w : list) {
+        ++n;
+        const QString title = w->widget() ? w->widget()->windowTitle() : w->windowTitle();
+        QAction *a = m_windowMenu->addAction(
+            n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(title) : QStringLiteral("%1 %2").arg(n).arg(title));
+        a->setCheckable(true);
+        a->setChecked(w == active);
+        QPointer<QMdiSubWindow> target = w;
+        connect(a, &QAction::triggered, this, [this, target] {
+            if (target && target->widget())
+                bringToFront(target->widget());
+        });
+        m_windowItems.append(a);
+    }
+}
+
+void MdiFrame::TileHorizontal()
+{
+    QList<QMdiSubWindow *> list;
+    for (auto *w : windows())
+        if (!w->isMinimized())
+            list.append(w);
+    if (list.isEmpty())
+        return;
+    const QRect area = m_area->viewport()->rect();
+    const int n = int(list.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow *w = list[i];
+        if (w->isMaximized())
+            w->showNormal();
+        const int top = area.height() * i / n;
+        const int bottom = area.height() * (i + 1) / n;
+        w->setGeometry(0, top, area.width(), bottom - top);
+    }
+}
+
+void MdiFrame::TileVertical()
+{
+    QList<QMdiSubWindow *> list;
+    for (auto *w : windows())
+        if (!w->isMinimized())
+            list.append(w);
+    if (list.isEmpty())
+        return;
+    const QRect area = m_area->viewport()->rect();
+    const int n = int(list.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow *w = list[i];
+        if (w->isMaximized())
+            w->showNormal();
+        const int left = area.width() * i / n;
+        const int right = area.width() * (i + 1) / n;
+        w->setGeometry(left, 0, right - left, area.height());
+    }
+}
+
+void MdiFrame::Cascade()
+{
+    m_area->cascadeSubWindows();
+}
+
+void MdiFrame::CloseActiveChild()
+{
+    if (QWidget *form = ActiveMDIChild())
+        if (auto *w = qobject_cast<QMdiSubWindow *>(form->parentWidget()))
+            w->close();
+}
+
+bool MdiFrame::CloseChildren()
+{
+    const auto list = windows();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (auto *form = qobject_cast<Form *>((*it)->widget()))
+            if (!form->CloseQuery())
+                return false;
+    QList<QPointer<QMdiSubWindow>> pending;
+    for (auto *w : list)
+        pending.append(w);
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+        QMdiSubWindow *w = *it;
+        if (!w)
+            continue;
+        auto *form = qobject_cast<Form *>(w->widget());
+        if (form)
+            form->m_asked = true;
+        const bool closed = w->close();
+        if (form && !closed)
+            form->m_asked = false;
+        if (!closed)
+            return false;
+    }
+    return true;
+}
+
+void MdiFrame::mergeMenus()
+{
+    QMenuBar *bar = menuBar();
+    auto contains = [](const QList<QPointer<QAction>> &list, QAction *a) {
+        return std::any_of(list.begin(), list.end(), [a](const QPointer<QAction> &p) { return p == a; });
+    };
+    // The frame's own menus: whatever the bar holds besides merged child menus, in their order,
+    // plus those a child menu replaces at the moment.
+    m_own.removeAll(QPointer<QAction>());
+    for (QAction *a : bar->actions())
+        if (!contains(m_merged, a) && !contains(m_own, a))
+            m_own.append(a);
+
+    QList<QAction *> child;
+    if (QWidget *form = ActiveMDIChild()) {
+        QMenuBar *childBar = nullptr;
+        if (auto *f = qobject_cast<Form *>(form))
+            childBar = f->m_menu;
+        if (!childBar)
+            childBar = form->findChild<QMenuBar *>(QString(), Qt::FindDirectChildrenOnly);
+        if (childBar) {
+            childBar->hide();
+            child = childBar->actions();
+        }
+    }
+    QList<int> childGroups;
+    for (QAction *a : child)
+        childGroups.append(groupIndex(a));
+    QList<QAction *> merged;
+    for (const auto &a : std::as_const(m_own))
+        if (!childGroups.contains(groupIndex(a)))
+            merged.append(a);
+    // A child menu goes behind the frame's menus of the same or a lower group index.
+    for (QAction *a : child) {
+        const int g = groupIndex(a);
+        int pos = 0;
+        while (pos < merged.size() && groupIndex(merged[pos]) <= g)
+            ++pos;
+        merged.insert(pos, a);
+    }
+    m_merged.clear();
+    for (QAction *a : child)
+        m_merged.append(a);
+    if (bar->actions() == merged)
+        return;
+    for (QAction *a : bar->actions())
+        bar->removeAction(a);
+    bar->addActions(merged);
+}
+
+void MdiFrame::closeEvent(QCloseEvent *event)
+{
+    if (!CloseChildren()) {
+        event->ignore();
+        return;
+    }
+    bool canClose = true;
+    if (!runHandler([&] { FormCloseQuery(canClose); }) || !canClose) {
+        event->ignore();
+        return;
+    }
+    if (!runHandler([this] { FormClose(); })) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+} // namespace platform::ui

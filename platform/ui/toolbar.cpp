@@ -1,0 +1,102 @@
+#include "toolbar.h"
+
+#include "handlers.h"
+
+#include <QMenu>
+
+namespace platform::ui {
+
+ToolButton::ToolButton(QWidget *parent) : QToolButton(parent)
+{
+    setAutoRaise(true);
+    connect(this, &QToolButton::clicked, this, [this] { runHandler([this] { emit OnClick(); }); });
+}
+
+void ToolButton::setDropdownMenu(QMenu *menu)
+{
+    setMenu(menu);
+    setPopupMode(menu ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+}
+
+void ToolButton::Click()
+{
+    if (isEnabled())
+        click();
+}
+
+ToolBar::ToolBar(QWidget *parent) : QToolBar(parent)
+{
+    setMovable(false);
+    setFloatable(false);
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
+void ToolBar::setShowCaptions(bool on)
+{
+    setToolButtonStyle(on ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+}
+
+void ToolBar::setFlat(bool on)
+{
+    m_flat = on;
+    for (auto *b : buttons())
+        b->setAutoRaise(on);
+}
+
+void ToolBar::setButtonWidth(int width)
+{
+    m_buttonWidth = width;
+    for (auto *b : buttons())
+        setUp(b);
+}
+
+void ToolBar::setUp(ToolButton *button)
+{
+    button->setAutoRaise(m_flat);
+    button->setToolButtonStyle(toolButtonStyle());
+    if (m_buttonWidth > 0)
+        button->setFixedWidth(m_buttonWidth);
+    connect(this, &QToolBar::toolButtonStyleChanged, button, &QToolButton::setToolButtonStyle,
+            Qt::UniqueConnection);
+}
+
+ToolButton *ToolBar::addButton(const QString &name, const QString &caption, const QString &hint,
+                               const QIcon &icon)
+{
+    auto *b = new ToolButton(this);
+    b->setObjectName(name);
+    b->setText(caption);
+    b->setToolTip(hint);
+    b->setIcon(icon);
+    setUp(b);
+    addWidget(b)->setObjectName(name + QStringLiteral("Action"));
+    return b;
+}
+
+ToolButton *ToolBar::addDropdownButton(const QString &name, const QString &caption, QMenu *menu,
+                                       const QString &hint, const QIcon &icon)
+{
+    auto *b = addButton(name, caption, hint, icon);
+    b->setDropdownMenu(menu);
+    return b;
+}
+
+QAction *ToolBar::addSeparatorItem(const QString &name)
+{
+    QAction *a = addSeparator();
+    if (!name.isEmpty())
+        a->setObjectName(name);
+    return a;
+}
+
+QAction *ToolBar::addControl(QWidget *widget)
+{
+    return addWidget(widget);
+}
+
+QList<ToolButton *> ToolBar::buttons() const
+{
+    return findChildren<ToolButton *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace platform::ui

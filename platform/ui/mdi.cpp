@@ -103,6 +103,12 @@ MdiFrame::MdiFrame(QWidget *parent) : QMainWindow(parent), m_area(new QMdiArea(t
     });
 }
 
+MdiFrame::~MdiFrame()
+{
+    // The children go after this object; their activation changes must not reach it.
+    disconnect(m_area, nullptr, this, nullptr);
+}
+
 bool MdiFrame::isClosing(QWidget *form)
 {
     auto *w = qobject_cast<MdiChildWindow *>(form->parentWidget());

@@ -24,6 +24,14 @@ QUrl targetUrl(const QString &target)
     return QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
 }
 
+QString mailProgram()
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    if (program.isEmpty())
+        throw Exception(QStringLiteral("Das Mailprogramm xdg-email wurde nicht gefunden"));
+    return program;
+}
+
 class SystemShell : public ShellServices
 {
 public:
@@ -37,12 +45,12 @@ public:
     void mail(const MailMessage &message) override
     {
         const QStringList args = mailArguments(message);
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
-        if (program.isEmpty())
-            throw Exception(QStringLiteral("Das Mailprogramm xdg-email wurde nicht gefunden"));
+        const QString program = mailProgram();
         if (!QProcess::startDetached(program, args))
             throw Exception(QStringLiteral("Das Mailprogramm xdg-email konnte nicht gestartet werden"));
     }
+
+    void checkMail() override { mailProgram(); }
 
     void help(const QString &helpFile, int) override
     {

@@ -24,6 +24,9 @@ public:
     // the arguments are refused). Throws Exception when it cannot, "... nicht gefunden" when
     // xdg-email is not installed.
     virtual void mail(const MailMessage &message) = 0;
+    // Throws the same Exception as mail() when no mail can be prepared at all (xdg-email missing),
+    // so a caller can find out before it writes the attachments.
+    virtual void checkMail() {}
     // Shows a help file at a context (only when the file exists).
     virtual void help(const QString &helpFile, int context) = 0;
 };

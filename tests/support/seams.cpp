@@ -167,6 +167,12 @@ void ShellRecorder::mail(const platform::sys::MailMessage &message)
     mailArgs << args;
 }
 
+void ShellRecorder::checkMail()
+{
+    if (!mailError.isEmpty())
+        throw platform::sys::Exception(mailError);
+}
+
 void ShellRecorder::help(const QString &helpFile, int context)
 {
     helps.append({helpFile, context});

@@ -91,7 +91,8 @@ private:
 
 // Records shell opens, mails and help requests; never starts a program. mail() checks the
 // arguments as the real service does (a recipient starting with "-" throws) and records them;
-// with mailError set it throws Exception(mailError) instead, as a missing xdg-email would.
+// with mailError set, mail() and checkMail() throw Exception(mailError) instead, as a missing
+// xdg-email would.
 class ShellRecorder : public platform::sys::ShellServices
 {
 public:
@@ -103,6 +104,7 @@ public:
 
     void open(const QString &target) override;
     void mail(const platform::sys::MailMessage &message) override;
+    void checkMail() override;
     void help(const QString &helpFile, int context) override;
     void clear();
 };

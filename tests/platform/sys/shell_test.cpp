@@ -129,6 +129,8 @@ TEST(SystemMail, MissingXdgEmailIsReportedPlainly)
     PathPrefix path(dir.path(), true);
     MailMessage m;
     m.to = {"a@b.de"};
+    EXPECT_EQ(errorOf([&] { systemShellServices().checkMail(); }),
+              "Das Mailprogramm xdg-email wurde nicht gefunden");
     EXPECT_EQ(errorOf([&] { systemShellServices().mail(m); }),
               "Das Mailprogramm xdg-email wurde nicht gefunden");
 }
@@ -178,7 +180,9 @@ TEST(ShellRecorder, IsInForceAndRecordsWithoutStartingAnything)
 
     m.to = {"-bad"};
     EXPECT_NE(errorOf([&] { shellServices().mail(m); }), "(no error)");
+    EXPECT_EQ(errorOf([&] { shellServices().checkMail(); }), "(no error)");
     rec.mailError = "Das Mailprogramm xdg-email wurde nicht gefunden";
+    EXPECT_EQ(errorOf([&] { shellServices().checkMail(); }), rec.mailError);
     m.to = {"a@b.de"};
     EXPECT_EQ(errorOf([&] { shellServices().mail(m); }), rec.mailError);
     EXPECT_EQ(rec.mails.size(), 1);

@@ -1,0 +1,375 @@
+#include "platform/db/connection.h"
+
+#include "platform/db/dataset.h"
+#include "platform/db/dialect.h"
+#include "platform/db/engine_p.h"
+#include "platform/db/values_p.h"
+#include "platform/sys/errors.h"
+#include "platform/sys/paths.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QUrl>
+
+#include <cstring>
+
+#include <sqlite3.h>
+
+using platform::sys::EDatabaseError;
+
+namespace platform::db {
+
+namespace {
+
+QList<Connection *> &registry()
+{
+    static QList<Connection *> list;
+    return list;
+}
+
+int g_nextConnection = 1;
+
+// Only blanks, semicolons and comments may follow the statement.
+bool onlyTrailer(const char *p)
+{
+    while (p && *p) {
+        if (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n' || *p == ';') {
+            ++p;
+        } else if (p[0] == '-' && p[1] == '-') {
+            while (*p && *p != '\n')
+                ++p;
+        } else if (p[0] == '/' && p[1] == '*') {
+            const char *end = std::strstr(p + 2, "*/");
+            if (!end)
+                return true;
+            p = end + 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+struct Connection::Cache
+{
+    QHash<QString, sqlite3_stmt *> statements;
+};
+
+Connection::Connection(QObject *parent)
+    : QObject(parent)
+    , m_cache(std::make_unique<Cache>())
+{
+}
+
+Connection::~Connection()
+{
+    Close();
+    registry().removeAll(this);
+}
+
+void Connection::SetDatabaseName(const QString &path)
+{
+    m_path = path;
+}
+
+void Connection::SetAlias(const QString &name)
+{
+    m_alias = name;
+    registry().removeAll(this);
+    if (!name.isEmpty())
+        registry().append(this);
+}
+
+Connection *Connection::FindByAlias(const QString &name)
+{
+    for (Connection *c : registry())
+        if (c->m_alias.compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    return nullptr;
+}
+
+void Connection::SetBusyTimeout(int msecs)
+{
+    m_busyTimeout = msecs;
+    if (m_handle)
+        sqlite3_busy_timeout(m_handle, msecs);
+}
+
+void Connection::SetConnected(bool on)
+{
+    if (on)
+        Open();
+    else
+        Close();
+}
+
+void Connection::Open()
+{
+    if (m_handle)
+        return;
+    if (m_path.isEmpty())
+        throw EDatabaseError(QStringLiteral("Kein Datenbankname angegeben"));
+    QString path = m_path;
+    if (!QFileInfo(path).isFile()) {
+        const QString beside = platform::sys::programFolder() + QFileInfo(path).fileName();
+        if (m_smartOpen && QFileInfo(beside).isFile())
+            path = beside;
+        else
+            throw EDatabaseError(QStringLiteral("Datenbank nicht gefunden: %1").arg(m_path));
+    }
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+
+    m_qtName = QStringLiteral("platform_db_%1").arg(g_nextConnection++);
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_qtName);
+    // A URI with mode=rw: SQLite opens an existing file only, it never creates one.
+    m_db.setDatabaseName(QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(absolute, "/"))
+                         + QStringLiteral("?mode=rw"));
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeout));
+    QString failure;
+    if (!m_db.open()) {
+        failure = m_db.lastError().text();
+    } else {
+        const QVariant h = m_db.driver()->handle();
+        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+            m_handle = *static_cast<sqlite3 *const *>(h.constData());
+        if (!m_handle)
+            failure = QStringLiteral("Kein SQLite-Zugriff");
+    }
+    if (m_handle) {
+        sqlite3_busy_timeout(m_handle, m_busyTimeout);
+        // A file that is no database fails here rather than at the first dataset.
+        char *err = nullptr;
+        if (sqlite3_exec(m_handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err) != SQLITE_OK) {
+            failure = QString::fromUtf8(err ? err : sqlite3_errmsg(m_handle));
+            sqlite3_free(err);
+            m_handle = nullptr;
+        }
+    }
+    if (!failure.isEmpty()) {
+        m_handle = nullptr;
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_qtName);
+        throw EDatabaseError(QStringLiteral("%1: %2").arg(failure, path));
+    }
+    m_openedPath = absolute;
+}
+
+void Connection::Close()
+{
+    const QList<DataSet *> sets = m_dataSets;
+    for (DataSet *ds : sets)
+        ds->Close();
+    m_dataSets.clear();
+    if (!m_handle)
+        return;
+    finalizeCache();
+    m_handle = nullptr;
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_qtName);
+    m_openedPath.clear();
+}
+
+void Connection::ensureOpen()
+{
+    if (!m_handle)
+        Open();
+}
+
+void Connection::finalizeCache()
+{
+    for (sqlite3_stmt *s : std::as_const(m_cache->statements))
+        sqlite3_finalize(s);
+    m_cache->statements.clear();
+}
+
+sqlite3_stmt *Connection::cachedStatement(const QString &sql)
+{
+    ensureOpen();
+    auto it = m_cache->statements.constFind(sql);
+    if (it != m_cache->statements.constEnd()) {
+        sqlite3_reset(*it);
+        sqlite3_clear_bindings(*it);
+        return *it;
+    }
+    if (m_cache->statements.size() >= 64)
+        finalizeCache();
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_handle, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        raiseEngineError();
+    }
+    m_cache->statements.insert(sql, stmt);
+    return stmt;
+}
+
+void Connection::raiseEngineError(const QString &context) const
+{
+    QString msg = m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle)) : QStringLiteral("Datenbank nicht geöffnet");
+    if (!context.isEmpty())
+        msg = context + QStringLiteral(": ") + msg;
+    throw EDatabaseError(msg);
+}
+
+void Connection::execPlain(const char *sql)
+{
+    ensureOpen();
+    char *err = nullptr;
+    if (sqlite3_exec(m_handle, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(err ? err : sqlite3_errmsg(m_handle));
+        sqlite3_free(err);
+        throw EDatabaseError(msg);
+    }
+}
+
+int Connection::ExecSQL(const QString &sql, const QVariantMap &params)
+{
+    ensureOpen();
+    detail::Statement stmt(*this, ToSqlite(sql));
+    QList<QPair<QString, QVariant>> named;
+    for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+        named.append({it.key(), it.value()});
+    stmt.bind(named);
+    while (stmt.step()) {
+    }
+    return sqlite3_stmt_readonly(stmt.get()) ? 0 : sqlite3_changes(m_handle);
+}
+
+void Connection::StartTransaction()
+{
+    execPlain("BEGIN");
+}
+
+void Connection::StartTransactionImmediate()
+{
+    execPlain("BEGIN IMMEDIATE");
+}
+
+void Connection::Commit()
+{
+    execPlain("COMMIT");
+}
+
+void Connection::Rollback()
+{
+    execPlain("ROLLBACK");
+}
+
+bool Connection::InTransaction() const
+{
+    return m_handle && sqlite3_get_autocommit(m_handle) == 0;
+}
+
+QString Connection::SqliteVersion()
+{
+    return QString::fromLatin1(sqlite3_libversion());
+}
+
+QList<DataSet *> Connection::DataSets() const
+{
+    return m_dataSets;
+}
+
+void Connection::attach(DataSet *dataSet)
+{
+    if (!m_dataSets.contains(dataSet))
+        m_dataSets.append(dataSet);
+}
+
+void Connection::detach(DataSet *dataSet)
+{
+    m_dataSets.removeAll(dataSet);
+}
+
+// --- statements ---------------------------------------------------------------------------------
+
+namespace detail {
+
+Statement::Statement(Connection &connection, const QString &sql)
+    : m_connection(connection)
+{
+    connection.ensureOpen();
+    const QByteArray utf8 = sql.toUtf8();
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v2(connection.Handle(), utf8.constData(), int(utf8.size()), &m_stmt, &tail) != SQLITE_OK) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        connection.raiseEngineError();
+    }
+    if (!m_stmt)
+        throw EDatabaseError(QStringLiteral("Leere SQL-Anweisung"));
+    if (!onlyTrailer(tail)) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        throw EDatabaseError(QStringLiteral("Nach dem Ende der SQL-Anweisung folgen weitere Zeichen"));
+    }
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+void Statement::bind(const QList<QPair<QString, QVariant>> &named, const QVariantList &positional)
+{
+    const int count = sqlite3_bind_parameter_count(m_stmt);
+    for (int i = 1; i <= count; ++i) {
+        const char *raw = sqlite3_bind_parameter_name(m_stmt, i);
+        if (!raw) {
+            if (i - 1 < positional.size())
+                bindExternal(m_stmt, i, positional.at(i - 1));
+            continue;
+        }
+        QString name = QString::fromUtf8(raw);
+        if (name.startsWith(u'?')) {
+            const int n = name.mid(1).toInt();
+            if (n >= 1 && n <= positional.size())
+                bindExternal(m_stmt, i, positional.at(n - 1));
+            continue;
+        }
+        name = name.mid(1); // ":name", "@name", "$name"
+        bool found = false;
+        for (const auto &p : named) {
+            if (p.first.compare(name, Qt::CaseInsensitive) == 0) {
+                bindExternal(m_stmt, i, p.second);
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            throw EDatabaseError(QStringLiteral("Parameter '%1' nicht gefunden").arg(name));
+    }
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    m_connection.raiseEngineError();
+}
+
+bool stepCached(Connection &connection, sqlite3_stmt *stmt)
+{
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    // The message belongs to the statement's failure; read it before the reset.
+    const QString msg = QString::fromUtf8(sqlite3_errmsg(connection.Handle()));
+    sqlite3_reset(stmt);
+    throw EDatabaseError(msg);
+}
+
+} // namespace detail
+
+} // namespace platform::db

@@ -1,0 +1,107 @@
+#pragma once
+// The database component: one SQLite file, opened by path and never created.
+//
+// Open checks that the file exists (EDatabaseError naming the path otherwise) and opens it
+// read-write through QSQLITE with a URI, so SQLite cannot create it. A busy timeout lets several
+// copies share the file. Every statement run through the layer passes ToSqlite first.
+// A connection may be registered under a name ("ZEB"): datasets that name it find it without
+// regard to case. Closing the connection closes every dataset on it.
+
+#include <QList>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform::db {
+
+class DataSet;
+
+class Connection : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Connection(QObject *parent = nullptr);
+    ~Connection() override;
+
+    // The database file's path.
+    void SetDatabaseName(const QString &path);
+    const QString &DatabaseName() const { return m_path; }
+    // The file actually opened (smart open may take the one in the program folder).
+    const QString &OpenedPath() const { return m_openedPath; }
+
+    // Registers the connection under a name for datasets that name it (case-insensitive);
+    // an empty name removes the registration.
+    void SetAlias(const QString &name);
+    const QString &Alias() const { return m_alias; }
+    static Connection *FindByAlias(const QString &name);
+
+    // Smart open: when the file does not exist, the file of the same name in the program folder
+    // is opened instead; when that is missing too, opening fails naming the configured path.
+    void SetSmartOpen(bool on) { m_smartOpen = on; }
+    bool SmartOpen() const { return m_smartOpen; }
+
+    // Empty text assigned to a text field is stored as NULL (the Paradox tables' rule).
+    void SetEmptyStringsAsNull(bool on) { m_emptyAsNull = on; }
+    bool EmptyStringsAsNull() const { return m_emptyAsNull; }
+
+    // Milliseconds a statement waits for a lock held by another copy (default 5000).
+    void SetBusyTimeout(int msecs);
+    int BusyTimeout() const { return m_busyTimeout; }
+
+    void Open();
+    void Close();
+    bool Connected() const { return m_handle != nullptr; }
+    void SetConnected(bool on);
+
+    // Runs one action statement (after ToSqlite) with :name parameters (names without colon);
+    // returns the number of rows changed.
+    int ExecSQL(const QString &sql, const QVariantMap &params = {});
+
+    void StartTransaction();
+    // BEGIN IMMEDIATE: takes the write lock at once (check-then-write steps).
+    void StartTransactionImmediate();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const;
+
+    static QString SqliteVersion();
+
+    // The datasets opened on this connection.
+    QList<DataSet *> DataSets() const;
+
+    // --- used by the datasets ---
+    sqlite3 *Handle() const { return m_handle; }
+    // Opens the connection when it is not open yet.
+    void ensureOpen();
+    // A prepared statement kept for reuse (writes); reset before it is handed out.
+    sqlite3_stmt *cachedStatement(const QString &sql);
+    void attach(DataSet *dataSet);
+    void detach(DataSet *dataSet);
+    // Raises EDatabaseError with the engine's message.
+    [[noreturn]] void raiseEngineError(const QString &context = QString()) const;
+
+private:
+    void execPlain(const char *sql);
+    void finalizeCache();
+
+    QString m_path;
+    QString m_openedPath;
+    QString m_alias;
+    bool m_smartOpen = false;
+    bool m_emptyAsNull = false;
+    int m_busyTimeout = 5000;
+    QString m_qtName;
+    QSqlDatabase m_db;
+    sqlite3 *m_handle = nullptr;
+    QList<DataSet *> m_dataSets;
+    struct Cache;
+    std::unique_ptr<Cache> m_cache;
+};
+
+} // namespace platform::db

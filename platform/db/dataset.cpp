@@ -1,0 +1,1415 @@
+#include "platform/db/dataset.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/datasource.h"
+#include "platform/db/engine_p.h"
+#include "platform/db/filter_p.h"
+#include "platform/db/values_p.h"
+#include "platform/sys/errors.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+using platform::sys::EDatabaseError;
+
+namespace platform::db {
+
+struct Record
+{
+    QVector<QVariant> values; // one per column
+    QVector<QVariant> calc;   // one per calculated field
+    qint64 rowid = 0;
+    bool hasRowid = false;
+    qint64 serial = 0;
+    quint64 calcGen = 0;
+};
+
+struct DataSet::LookupCache
+{
+    struct Entry
+    {
+        quint64 version = 0;
+        QHash<QString, Record *> map;
+    };
+    QHash<QString, Entry> entries; // by key field names
+};
+
+namespace {
+
+const QString NotEditing = QStringLiteral("Datenmenge befindet sich nicht im Editier- oder Einfügemodus");
+
+QStringList splitNames(const QString &names)
+{
+    QStringList out;
+    for (const QString &n : names.split(u';', Qt::SkipEmptyParts)) {
+        const QString t = n.trimmed();
+        if (!t.isEmpty())
+            out << t;
+    }
+    return out;
+}
+
+bool isNull(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+// Restores a value when the scope ends (also on exceptions).
+template <typename T>
+class Restore
+{
+public:
+    Restore(T &ref, T value)
+        : m_ref(ref)
+        , m_old(ref)
+    {
+        m_ref = value;
+    }
+    ~Restore() { m_ref = m_old; }
+
+private:
+    T &m_ref;
+    T m_old;
+};
+
+} // namespace
+
+DataSet::DataSet(QObject *parent)
+    : QObject(parent)
+{
+}
+
+DataSet::~DataSet()
+{
+    if (m_openedOn)
+        m_openedOn->detach(this);
+    for (DataSource *s : std::as_const(m_sources))
+        s->m_dataSet = nullptr;
+}
+
+// --- database ---------------------------------------------------------------------------------
+
+void DataSet::SetDatabase(Connection *connection)
+{
+    m_connection = connection;
+}
+
+Connection *DataSet::Database() const
+{
+    if (m_connection)
+        return m_connection;
+    if (!m_databaseName.isEmpty())
+        return Connection::FindByAlias(m_databaseName);
+    return nullptr;
+}
+
+Connection *DataSet::requireConnection()
+{
+    Connection *c = Database();
+    if (!c) {
+        if (m_databaseName.isEmpty())
+            throw EDatabaseError(QStringLiteral("%1: keine Datenbank angegeben").arg(objectName()));
+        throw EDatabaseError(QStringLiteral("Datenbank '%1' nicht gefunden").arg(m_databaseName));
+    }
+    c->ensureOpen();
+    return c;
+}
+
+// --- fields -----------------------------------------------------------------------------------
+
+Field *DataSet::AddField(const QString &name, FieldType type, int size, FieldKind kind)
+{
+    if (Active())
+        throw EDatabaseError(QStringLiteral("Felder können einer geöffneten Datenmenge nicht hinzugefügt werden"));
+    if (FindField(name))
+        throw EDatabaseError(QStringLiteral("Feld '%1' ist bereits vorhanden").arg(name));
+    if (!hasPersistentFields()) {
+        // Fields made from an earlier result give way to declared ones.
+        qDeleteAll(m_fields);
+        m_fields.clear();
+    }
+    auto *f = new Field(this, name, type, size, kind);
+    f->m_persistent = true;
+    m_fields.append(f);
+    return f;
+}
+
+Field *DataSet::AddCalcField(const QString &name, FieldType type, int size)
+{
+    return AddField(name, type, size, fkCalculated);
+}
+
+Field *DataSet::AddLookupField(const QString &name, FieldType type, int size, const QString &keyFields,
+                               DataSet *lookupDataSet, const QString &lookupKeyFields,
+                               const QString &lookupResultField)
+{
+    Field *f = AddField(name, type, size, fkLookup);
+    f->SetKeyFields(keyFields);
+    f->SetLookupDataSet(lookupDataSet);
+    f->SetLookupKeyFields(lookupKeyFields);
+    f->SetLookupResultField(lookupResultField);
+    return f;
+}
+
+Field *DataSet::FindField(const QString &name) const
+{
+    for (Field *f : m_fields)
+        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return f;
+    return nullptr;
+}
+
+Field *DataSet::FieldByName(const QString &name) const
+{
+    if (Field *f = FindField(name))
+        return f;
+    throw EDatabaseError(QStringLiteral("Feld '%1' nicht gefunden").arg(name));
+}
+
+QStringList DataSet::FieldNames() const
+{
+    QStringList out;
+    for (Field *f : m_fields)
+        out << f->FieldName();
+    return out;
+}
+
+bool DataSet::hasPersistentFields() const
+{
+    for (Field *f : m_fields)
+        if (f->m_persistent)
+            return true;
+    return false;
+}
+
+// --- open and close ---------------------------------------------------------------------------
+
+void DataSet::SetActive(bool on)
+{
+    if (on)
+        Open();
+    else
+        Close();
+}
+
+void DataSet::Open()
+{
+    if (Active())
+        return;
+    fire(BeforeOpen);
+    Connection *c = requireConnection();
+    // A lookup field needs its source open.
+    for (Field *f : std::as_const(m_fields)) {
+        DataSet *src = f->LookupDataSet();
+        if (f->Lookup() && src && src != this && !src->Active())
+            src->Open();
+    }
+    loadRows();
+    try {
+        m_filter.reset();
+        if (!m_filterText.trimmed().isEmpty())
+            m_filter = ::platform::db::Filter::compile(m_filterText, this);
+    } catch (...) {
+        clearRows();
+        throw;
+    }
+    m_openedOn = c;
+    c->attach(this);
+    m_state = dsBrowse;
+    m_modified = false;
+    rebuildView();
+    m_cur = m_view.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    ++m_dataVersion;
+    afterActiveChange();
+    notify(Notice::ActiveChanged);
+    fire(AfterOpen);
+    scrolled();
+}
+
+void DataSet::Close()
+{
+    if (!Active())
+        return;
+    fire(BeforeClose);
+    doClose(true);
+    fire(AfterClose);
+}
+
+void DataSet::doClose(bool sendNotice)
+{
+    m_saved.reset();
+    m_modified = false;
+    clearRows();
+    m_state = dsInactive;
+    m_bof = m_eof = true;
+    if (m_openedOn)
+        m_openedOn->detach(this);
+    m_openedOn = nullptr;
+    ++m_dataVersion;
+    afterActiveChange();
+    if (sendNotice)
+        notify(Notice::ActiveChanged);
+}
+
+void DataSet::clearRows()
+{
+    m_view.clear();
+    m_rows.clear();
+    m_cur = -1;
+    if (m_lookupCache)
+        m_lookupCache->entries.clear();
+}
+
+void DataSet::loadRows()
+{
+    Connection *c = requireConnection();
+    const SelectSpec spec = selectSpec();
+    detail::Statement st(*c, spec.sql);
+    st.bind(spec.named, spec.positional);
+    sqlite3_stmt *s = st.get();
+    const int n = sqlite3_column_count(s);
+    if (n == 0)
+        throw EDatabaseError(QStringLiteral("Die SQL-Anweisung liefert keine Datenmenge"));
+    const int first = spec.hiddenRowid ? 1 : 0;
+
+    std::vector<Column> cols;
+    QSet<QString> taken;
+    for (int i = first; i < n; ++i) {
+        Column col;
+        const QString base = QString::fromUtf8(sqlite3_column_name(s, i));
+        col.name = base;
+        for (int k = 1; taken.contains(col.name.toLower()); ++k)
+            col.name = base + u'_' + QString::number(k);
+        taken.insert(col.name.toLower());
+        col.decl = QString::fromUtf8(sqlite3_column_decltype(s, i));
+        col.type = detail::typeFromDecl(col.decl, &col.size);
+        const char *table = sqlite3_column_table_name(s, i);
+        const char *origin = sqlite3_column_origin_name(s, i);
+        if (table && origin) {
+            col.originTable = QString::fromUtf8(table);
+            col.originColumn = QString::fromUtf8(origin);
+            const char *declType = nullptr;
+            const char *collation = nullptr;
+            int notNull = 0, pk = 0, autoInc = 0;
+            if (sqlite3_table_column_metadata(c->Handle(), sqlite3_column_database_name(s, i), table, origin,
+                                              &declType, &collation, &notNull, &pk, &autoInc)
+                == SQLITE_OK) {
+                col.autoInc = autoInc
+                              || (pk && declType && QString::fromUtf8(declType).trimmed().toUpper() == QLatin1String("INTEGER"));
+            }
+            col.writable = !spec.updateTable.isEmpty()
+                           && col.originTable.compare(spec.updateTable, Qt::CaseInsensitive) == 0;
+        }
+        if (col.autoInc)
+            col.type = ftAutoInc;
+        cols.push_back(col);
+    }
+
+    // Declared fields must find their column.
+    const bool persistent = hasPersistentFields();
+    std::vector<FieldType> readTypes(cols.size(), ftUnknown);
+    if (persistent) {
+        for (Field *f : std::as_const(m_fields)) {
+            if (f->Kind() != fkData)
+                continue;
+            auto it = std::find_if(cols.begin(), cols.end(), [&](const Column &col) {
+                return col.name.compare(f->FieldName(), Qt::CaseInsensitive) == 0;
+            });
+            if (it == cols.end())
+                throw EDatabaseError(QStringLiteral("Feld '%1' nicht gefunden").arg(f->FieldName()));
+            readTypes[it - cols.begin()] = f->DataType();
+        }
+    }
+    bool hasRow = st.step();
+    for (size_t k = 0; k < cols.size(); ++k) {
+        if (cols[k].type == ftUnknown)
+            cols[k].type = hasRow ? detail::typeFromStorageClass(sqlite3_column_type(s, int(k) + first)) : ftString;
+        if (readTypes[k] == ftUnknown)
+            readTypes[k] = cols[k].type;
+    }
+    int calcCount = 0;
+    for (Field *f : std::as_const(m_fields))
+        if (f->Calculated())
+            ++calcCount;
+
+    std::vector<std::unique_ptr<Record>> rows;
+    const int ncols = int(cols.size());
+    while (hasRow) {
+        auto r = std::make_unique<Record>();
+        r->values.resize(ncols);
+        QVariant *out = r->values.data();
+        for (int k = 0; k < ncols; ++k)
+            out[k] = detail::readColumn(s, k + first, readTypes[k]);
+        if (first) {
+            r->hasRowid = sqlite3_column_type(s, 0) != SQLITE_NULL;
+            r->rowid = sqlite3_column_int64(s, 0);
+        }
+        r->serial = m_nextSerial++;
+        r->calc.resize(calcCount);
+        rows.push_back(std::move(r));
+        hasRow = st.step();
+    }
+
+    // Everything read: take it over.
+    m_updateTable = spec.updateTable;
+    m_hiddenRowid = spec.hiddenRowid;
+    buildFields(cols);
+    m_columns = std::move(cols);
+    m_calcCount = calcCount;
+    m_view.clear();
+    m_rows = std::move(rows);
+    if (m_lookupCache)
+        m_lookupCache->entries.clear();
+    m_assigned.assign(m_columns.size(), false);
+}
+
+void DataSet::buildFields(const std::vector<Column> &constCols)
+{
+    auto &cols = const_cast<std::vector<Column> &>(constCols);
+    if (hasPersistentFields()) {
+        for (Field *f : std::as_const(m_fields)) {
+            if (f->Kind() != fkData)
+                continue;
+            for (size_t k = 0; k < cols.size(); ++k) {
+                if (cols[k].name.compare(f->FieldName(), Qt::CaseInsensitive) == 0) {
+                    f->m_column = int(k);
+                    f->m_writable = cols[k].writable;
+                    f->m_autoInc = cols[k].autoInc;
+                    cols[k].field = f;
+                    break;
+                }
+            }
+        }
+    } else {
+        QList<Field *> old = m_fields;
+        m_fields.clear();
+        for (size_t k = 0; k < cols.size(); ++k) {
+            const Column &col = cols[k];
+            Field *f = nullptr;
+            for (int j = 0; j < old.size(); ++j) {
+                Field *o = old[j];
+                if (o->FieldName() == col.name && o->DataType() == col.type && o->Size() == col.size) {
+                    f = o;
+                    old.removeAt(j);
+                    break;
+                }
+            }
+            if (!f)
+                f = new Field(this, col.name, col.type, col.size, fkData);
+            f->m_column = int(k);
+            f->m_writable = col.writable;
+            f->m_autoInc = col.autoInc;
+            f->m_readOnly = col.autoInc || !col.writable;
+            cols[k].field = f;
+            m_fields.append(f);
+        }
+        qDeleteAll(old);
+    }
+    int slot = 0;
+    for (Field *f : std::as_const(m_fields))
+        if (f->Calculated())
+            f->m_calcSlot = slot++;
+}
+
+void DataSet::reload(bool keepPosition)
+{
+    const Record *cur = currentRecord();
+    const bool hadKey = cur && cur->hasRowid;
+    const qint64 key = cur ? cur->rowid : 0;
+    const int oldIndex = m_cur;
+    loadRows();
+    if (!m_filterText.trimmed().isEmpty()) {
+        try {
+            m_filter = ::platform::db::Filter::compile(m_filterText, this);
+        } catch (...) {
+            m_filter.reset();
+            m_filterText.clear();
+        }
+    }
+    rebuildView();
+    m_cur = m_view.empty() ? -1 : 0;
+    if (keepPosition && !m_view.empty()) {
+        int found = -1;
+        if (hadKey) {
+            for (size_t i = 0; i < m_view.size(); ++i) {
+                if (m_view[i]->hasRowid && m_view[i]->rowid == key) {
+                    found = int(i);
+                    break;
+                }
+            }
+        }
+        m_cur = found >= 0 ? found : std::clamp(oldIndex, 0, int(m_view.size()) - 1);
+    }
+    m_bof = m_view.empty() || !keepPosition;
+    m_eof = m_view.empty();
+    ++m_dataVersion;
+    ++m_calcGen;
+}
+
+void DataSet::notifyDataSetChanged()
+{
+    notify(Notice::DataSetChanged);
+}
+
+void DataSet::checkActive() const
+{
+    if (!Active())
+        throw EDatabaseError(QStringLiteral("Operation bei geschlossener Datenmenge nicht ausführbar"));
+}
+
+bool DataSet::CanModify() const
+{
+    if (m_readOnly || !writable())
+        return false;
+    if (Active())
+        return !m_updateTable.isEmpty();
+    return true;
+}
+
+void DataSet::SetReadOnly(bool on)
+{
+    if (on == m_readOnly)
+        return;
+    if (on && (m_state == dsEdit || m_state == dsInsert))
+        CheckBrowseMode();
+    m_readOnly = on;
+    if (Active())
+        notify(Notice::DataSetChanged);
+}
+
+// --- records and view -------------------------------------------------------------------------
+
+Record *DataSet::currentRecord() const
+{
+    if (m_cur < 0 || m_cur >= int(m_view.size()))
+        return nullptr;
+    return m_view[size_t(m_cur)];
+}
+
+Record *DataSet::activeRecord() const
+{
+    if (m_calcRecord)
+        return m_calcRecord;
+    if (m_viewOverride >= 0 && m_viewOverride < int(m_view.size()))
+        return m_view[size_t(m_viewOverride)];
+    return currentRecord();
+}
+
+Record *DataSet::newRecord()
+{
+    auto r = std::make_unique<Record>();
+    r->values.resize(int(m_columns.size()));
+    r->calc.resize(m_calcCount);
+    r->serial = m_nextSerial++;
+    Record *raw = r.get();
+    // Keep m_rows in display order: before the current record, or at the end.
+    m_rows.push_back(std::move(r));
+    return raw;
+}
+
+int DataSet::findInView(Record *record) const
+{
+    for (size_t i = 0; i < m_view.size(); ++i)
+        if (m_view[i] == record)
+            return int(i);
+    return -1;
+}
+
+void DataSet::rebuildView()
+{
+    m_view.clear();
+    m_view.reserve(m_rows.size());
+    const bool filtering = m_filtered && m_filter && !m_filter->isEmpty();
+    for (const auto &r : m_rows)
+        if (!filtering || matches(*m_filter, r.get()))
+            m_view.push_back(r.get());
+}
+
+int DataSet::RecordCount() const
+{
+    return Active() ? int(m_view.size()) : 0;
+}
+
+int DataSet::RecNo() const
+{
+    return m_cur + 1;
+}
+
+bool DataSet::IsEmpty() const
+{
+    return m_view.empty();
+}
+
+// --- field values -----------------------------------------------------------------------------
+
+QVariant DataSet::fieldValue(const Field *field) const
+{
+    Record *r = activeRecord();
+    if (!r)
+        return QVariant();
+    return valueIn(r, field);
+}
+
+QVariant DataSet::valueIn(Record *record, const Field *field) const
+{
+    switch (field->Kind()) {
+    case fkData:
+        if (field->m_column < 0 || field->m_column >= record->values.size())
+            return QVariant();
+        return record->values[field->m_column];
+    case fkCalculated:
+        ensureCalc(record);
+        if (field->m_calcSlot < 0 || field->m_calcSlot >= record->calc.size())
+            return QVariant();
+        return record->calc[field->m_calcSlot];
+    case fkLookup:
+        return lookupValue(record, field);
+    }
+    return QVariant();
+}
+
+void DataSet::ensureCalc(Record *record) const
+{
+    if (m_calcCount == 0 || record->calcGen == m_calcGen || m_calcRecord == record)
+        return;
+    record->calcGen = m_calcGen;
+    for (QVariant &v : record->calc)
+        v = QVariant();
+    if (!OnCalcFields)
+        return;
+    auto *self = const_cast<DataSet *>(this);
+    Restore<Record *> calcRecord(self->m_calcRecord, record);
+    Restore<DataSetState> state(self->m_state, dsCalcFields);
+    OnCalcFields(*self);
+}
+
+QVariant DataSet::lookupValue(Record *record, const Field *field) const
+{
+    DataSet *src = field->LookupDataSet();
+    if (!src || !src->Active())
+        return QVariant();
+    const QStringList keys = splitNames(field->KeyFields());
+    const QStringList srcKeys = splitNames(field->LookupKeyFields());
+    if (keys.isEmpty() || keys.size() != srcKeys.size())
+        return QVariant();
+    QStringList keyTexts;
+    for (int i = 0; i < keys.size(); ++i) {
+        Field *kf = FindField(keys[i]);
+        Field *sf = src->FindField(srcKeys[i]);
+        if (!kf || !sf || kf == field)
+            return QVariant();
+        const QVariant v = valueIn(record, kf);
+        if (isNull(v))
+            return QVariant();
+        const QVariant converted =
+            detail::internalFromExternal(sf->DataType(), detail::externalValue(kf->DataType(), v));
+        if (isNull(converted))
+            return QVariant();
+        keyTexts << detail::keyText(sf->DataType(), converted);
+    }
+    Field *result = src->FindField(field->LookupResultField());
+    if (!result)
+        return QVariant();
+    Record *found = nullptr;
+    const QVariant v = src->findInternal(field->LookupKeyFields(), keyTexts, field->LookupResultField(), &found);
+    if (!found || isNull(v))
+        return QVariant();
+    QVariant out = detail::internalFromExternal(field->DataType(), detail::externalValue(result->DataType(), v));
+    if (field->DataType() == ftString && field->Size() > 0 && out.isValid())
+        out = out.toString().left(field->Size());
+    return out;
+}
+
+QVariant DataSet::findInternal(const QString &keyFields, const QStringList &keys, const QString &resultField,
+                               Record **found) const
+{
+    *found = nullptr;
+    const QStringList names = splitNames(keyFields);
+    QList<Field *> fields;
+    for (const QString &n : names) {
+        Field *f = FindField(n);
+        if (!f)
+            return QVariant();
+        fields << f;
+    }
+    if (!m_lookupCache)
+        m_lookupCache = std::make_unique<LookupCache>();
+    const QString cacheKey = names.join(u';').toLower();
+    auto &entry = m_lookupCache->entries[cacheKey];
+    if (entry.version != m_dataVersion) {
+        entry.map.clear();
+        entry.version = m_dataVersion;
+        for (Record *r : m_view) {
+            QStringList texts;
+            bool null = false;
+            for (Field *f : fields) {
+                const QVariant v = valueIn(r, f);
+                if (isNull(v)) {
+                    null = true;
+                    break;
+                }
+                texts << detail::keyText(f->DataType(), v);
+            }
+            if (null)
+                continue;
+            const QString k = texts.join(QChar(0x1f));
+            if (!entry.map.contains(k))
+                entry.map.insert(k, r);
+        }
+    }
+    Record *r = entry.map.value(keys.join(QChar(0x1f)), nullptr);
+    if (!r)
+        return QVariant();
+    *found = r;
+    Field *res = FindField(resultField);
+    return res ? valueIn(r, res) : QVariant();
+}
+
+void DataSet::setFieldValue(Field *field, const QVariant &internal, bool markModified)
+{
+    if (field->Calculated()) {
+        if (m_calcRecord && field->m_calcSlot >= 0 && field->m_calcSlot < m_calcRecord->calc.size())
+            m_calcRecord->calc[field->m_calcSlot] = internal;
+        return;
+    }
+    Record *r = currentRecord();
+    if (!r || field->m_column < 0)
+        return;
+    r->values[field->m_column] = internal;
+    m_assigned[size_t(field->m_column)] = true;
+    if (markModified)
+        m_modified = true;
+    r->calcGen = 0;
+    ++m_dataVersion;
+    notify(Notice::RecordChanged, field);
+}
+
+void DataSet::setFieldQuietly(Field *field, const QVariant &value)
+{
+    field->SetValue(value);
+}
+
+void DataSet::setLookupField(Field *field, const QVariant &internal)
+{
+    DataSet *src = field->LookupDataSet();
+    const QStringList keys = splitNames(field->KeyFields());
+    const QStringList srcKeys = splitNames(field->LookupKeyFields());
+    if (isNull(internal)) {
+        for (const QString &k : keys)
+            FieldByName(k)->Clear();
+        return;
+    }
+    if (!src || !src->Active())
+        throw EDatabaseError(QStringLiteral("Die Nachschlagequelle von Feld '%1' ist nicht geöffnet").arg(field->FieldName()));
+    Field *result = src->FieldByName(field->LookupResultField());
+    const QVariant wanted = detail::internalFromExternal(result->DataType(), detail::externalValue(field->DataType(), internal));
+    const QString wantedKey = detail::keyText(result->DataType(), wanted);
+    for (Record *r : src->m_view) {
+        if (detail::keyText(result->DataType(), src->valueIn(r, result)) != wantedKey)
+            continue;
+        for (int i = 0; i < keys.size() && i < srcKeys.size(); ++i) {
+            Field *sf = src->FieldByName(srcKeys[i]);
+            FieldByName(keys[i])->SetValue(detail::externalValue(sf->DataType(), src->valueIn(r, sf)));
+        }
+        return;
+    }
+    throw EDatabaseError(QStringLiteral("'%1' ist kein gültiger Wert für das Feld '%2'")
+                             .arg(detail::externalValue(field->DataType(), internal).toString(), field->DisplayLabel()));
+}
+
+// --- navigation -------------------------------------------------------------------------------
+
+void DataSet::setCurrent(int index)
+{
+    m_cur = index;
+}
+
+void DataSet::First()
+{
+    checkActive();
+    CheckBrowseMode();
+    fire(BeforeScroll);
+    m_cur = m_view.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    scrolled();
+}
+
+void DataSet::Last()
+{
+    checkActive();
+    CheckBrowseMode();
+    fire(BeforeScroll);
+    m_cur = int(m_view.size()) - 1;
+    m_eof = true;
+    m_bof = m_view.empty();
+    scrolled();
+}
+
+void DataSet::Next()
+{
+    MoveBy(1);
+}
+
+void DataSet::Prior()
+{
+    MoveBy(-1);
+}
+
+int DataSet::MoveBy(int distance)
+{
+    checkActive();
+    CheckBrowseMode();
+    if (distance == 0 || m_view.empty()) {
+        if (m_view.empty())
+            m_bof = m_eof = true;
+        return 0;
+    }
+    if ((distance > 0 && m_eof) || (distance < 0 && m_bof))
+        return 0;
+    fire(BeforeScroll);
+    const int last = int(m_view.size()) - 1;
+    const int target = std::clamp(m_cur + distance, 0, last);
+    const int moved = target - m_cur;
+    m_bof = m_eof = false;
+    if (distance > 0 && m_cur + distance > last)
+        m_eof = true;
+    if (distance < 0 && m_cur + distance < 0)
+        m_bof = true;
+    m_cur = target;
+    if (moved != 0)
+        scrolled();
+    return moved;
+}
+
+void DataSet::SetRecNo(int recNo)
+{
+    checkActive();
+    CheckBrowseMode();
+    if (m_view.empty())
+        return;
+    fire(BeforeScroll);
+    m_cur = std::clamp(recNo, 1, int(m_view.size())) - 1;
+    m_bof = m_eof = false;
+    scrolled();
+}
+
+// --- editing ----------------------------------------------------------------------------------
+
+void DataSet::Edit()
+{
+    checkActive();
+    if (m_state == dsEdit || m_state == dsInsert)
+        return;
+    if (m_view.empty()) {
+        Insert();
+        return;
+    }
+    if (!CanModify())
+        throw EDatabaseError(QStringLiteral("Schreibgeschützte Datenmenge kann nicht geändert werden"));
+    fire(BeforeEdit);
+    m_saved = std::make_unique<Record>(*currentRecord());
+    std::fill(m_assigned.begin(), m_assigned.end(), false);
+    m_modified = false;
+    setState(dsEdit);
+    fire(AfterEdit);
+}
+
+void DataSet::Insert()
+{
+    beginInsert(false);
+}
+
+void DataSet::Append()
+{
+    beginInsert(true);
+}
+
+void DataSet::beginInsert(bool append)
+{
+    checkActive();
+    CheckBrowseMode();
+    if (!CanModify())
+        throw EDatabaseError(QStringLiteral("Schreibgeschützte Datenmenge kann nicht geändert werden"));
+    fire(BeforeInsert);
+    fire(BeforeScroll);
+    Record *r = newRecord();
+    std::unique_ptr<Record> owned = std::move(m_rows.back());
+    m_rows.pop_back();
+    Record *before = (!append && currentRecord()) ? currentRecord() : nullptr;
+    if (before) {
+        auto it = std::find_if(m_rows.begin(), m_rows.end(), [&](const auto &p) { return p.get() == before; });
+        m_rows.insert(it, std::move(owned));
+        const int at = m_cur;
+        m_view.insert(m_view.begin() + at, r);
+        m_cur = at;
+    } else {
+        m_rows.push_back(std::move(owned));
+        m_view.push_back(r);
+        m_cur = int(m_view.size()) - 1;
+    }
+    m_bof = m_eof = false;
+    m_saved.reset();
+    std::fill(m_assigned.begin(), m_assigned.end(), false);
+    m_state = dsInsert;
+    try {
+        initNewRecord();
+        fire(OnNewRecord);
+    } catch (...) {
+        const int at = findInView(r);
+        if (at >= 0)
+            m_view.erase(m_view.begin() + at);
+        m_rows.erase(std::find_if(m_rows.begin(), m_rows.end(), [&](const auto &p) { return p.get() == r; }));
+        m_cur = m_view.empty() ? -1 : std::clamp(at, 0, int(m_view.size()) - 1);
+        m_state = dsBrowse;
+        throw;
+    }
+    m_modified = false;
+    ++m_dataVersion;
+    notify(Notice::EditingChanged);
+    notify(Notice::DataSetChanged);
+    fire(AfterInsert);
+    scrolled();
+}
+
+void DataSet::UpdateRecord()
+{
+    if (m_state != dsEdit && m_state != dsInsert)
+        throw EDatabaseError(NotEditing);
+    notify(Notice::UpdateData);
+}
+
+void DataSet::Post()
+{
+    checkActive();
+    UpdateRecord();
+    fire(BeforePost);
+    Record *r = currentRecord();
+    checkRequired(r);
+    if (m_state == dsInsert)
+        writeInsert(r);
+    else
+        writeUpdate(r);
+    m_saved.reset();
+    std::fill(m_assigned.begin(), m_assigned.end(), false);
+    m_modified = false;
+    r->calcGen = 0;
+    ++m_dataVersion;
+    setState(dsBrowse);
+    notify(Notice::DataSetChanged);
+    fire(AfterPost);
+}
+
+void DataSet::Cancel()
+{
+    checkActive();
+    if (m_state != dsEdit && m_state != dsInsert)
+        return;
+    fire(BeforeCancel);
+    dropPendingQuietly();
+    notify(Notice::EditingChanged);
+    notify(Notice::DataSetChanged);
+    fire(AfterCancel);
+}
+
+void DataSet::dropPendingQuietly()
+{
+    Record *r = currentRecord();
+    if (m_state == dsEdit && r && m_saved) {
+        *r = *m_saved;
+        r->calcGen = 0;
+    } else if (m_state == dsInsert && r) {
+        const int at = m_cur;
+        m_view.erase(m_view.begin() + at);
+        m_rows.erase(std::find_if(m_rows.begin(), m_rows.end(), [&](const auto &p) { return p.get() == r; }));
+        m_cur = m_view.empty() ? -1 : std::min(at, int(m_view.size()) - 1);
+        m_bof = m_eof = m_view.empty();
+    }
+    m_saved.reset();
+    std::fill(m_assigned.begin(), m_assigned.end(), false);
+    m_modified = false;
+    m_state = dsBrowse;
+    ++m_dataVersion;
+}
+
+void DataSet::Delete()
+{
+    checkActive();
+    if (m_state == dsInsert) {
+        Cancel();
+        return;
+    }
+    if (m_view.empty())
+        throw EDatabaseError(QStringLiteral("Operation bei leerer Datenmenge nicht ausführbar"));
+    if (!CanModify())
+        throw EDatabaseError(QStringLiteral("Schreibgeschützte Datenmenge kann nicht geändert werden"));
+    fire(BeforeDelete);
+    fire(BeforeScroll);
+    Record *r = currentRecord();
+    writeDelete(r);
+    const bool wasEditing = m_state == dsEdit;
+    const int at = m_cur;
+    m_view.erase(m_view.begin() + at);
+    m_rows.erase(std::find_if(m_rows.begin(), m_rows.end(), [&](const auto &p) { return p.get() == r; }));
+    m_cur = m_view.empty() ? -1 : std::min(at, int(m_view.size()) - 1);
+    m_bof = m_eof = m_view.empty();
+    m_saved.reset();
+    std::fill(m_assigned.begin(), m_assigned.end(), false);
+    m_modified = false;
+    m_state = dsBrowse;
+    ++m_dataVersion;
+    if (wasEditing)
+        notify(Notice::EditingChanged);
+    notify(Notice::DataSetChanged);
+    fire(AfterDelete);
+    scrolled();
+}
+
+void DataSet::CheckBrowseMode()
+{
+    checkActive();
+    if (m_state != dsEdit && m_state != dsInsert)
+        return;
+    UpdateRecord();
+    if (m_modified)
+        Post();
+    else
+        Cancel();
+}
+
+void DataSet::Refresh()
+{
+    checkActive();
+    CheckBrowseMode();
+    reload(true);
+    notify(Notice::DataSetChanged);
+}
+
+void DataSet::checkRequired(Record *r)
+{
+    for (Field *f : std::as_const(m_fields)) {
+        if (f->Required() && f->Kind() == fkData && !f->m_autoInc && f->m_column >= 0
+            && isNull(r->values[f->m_column]))
+            throw EDatabaseError(QStringLiteral("Feld '%1' muss einen Wert haben").arg(f->DisplayLabel()));
+    }
+}
+
+// --- writing ----------------------------------------------------------------------------------
+
+namespace {
+
+FieldType columnType(const Field *f, FieldType fallback)
+{
+    return f ? f->DataType() : fallback;
+}
+
+} // namespace
+
+void DataSet::writeInsert(Record *r)
+{
+    Connection *c = m_openedOn ? m_openedOn.data() : requireConnection();
+    if (m_updateTable.isEmpty())
+        throw EDatabaseError(QStringLiteral("Schreibgeschützte Datenmenge kann nicht geändert werden"));
+    QStringList names;
+    std::vector<size_t> bound;
+    QStringList returning{QStringLiteral("rowid")};
+    std::vector<size_t> returned;
+    for (size_t k = 0; k < m_columns.size(); ++k) {
+        const Column &col = m_columns[k];
+        if (!col.writable)
+            continue;
+        returning << detail::quoteIdent(col.originColumn);
+        returned.push_back(k);
+        if (m_assigned[k]) {
+            names << detail::quoteIdent(col.originColumn);
+            bound.push_back(k);
+        }
+    }
+    QString sql = QStringLiteral("INSERT INTO ") + detail::quoteIdent(m_updateTable);
+    if (names.isEmpty()) {
+        sql += QStringLiteral(" DEFAULT VALUES");
+    } else {
+        QStringList marks;
+        for (int i = 0; i < names.size(); ++i)
+            marks << QStringLiteral("?");
+        sql += QStringLiteral(" (") + names.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',') + u')';
+    }
+    sql += QStringLiteral(" RETURNING ") + returning.join(u',');
+    sqlite3_stmt *s = c->cachedStatement(sql);
+    for (size_t i = 0; i < bound.size(); ++i) {
+        const size_t k = bound[i];
+        detail::bindInternal(s, int(i) + 1, columnType(m_columns[k].field, m_columns[k].type), r->values[int(k)]);
+    }
+    if (detail::stepCached(*c, s)) {
+        r->hasRowid = true;
+        r->rowid = sqlite3_column_int64(s, 0);
+        for (size_t i = 0; i < returned.size(); ++i) {
+            const size_t k = returned[i];
+            r->values[int(k)] = detail::readColumn(s, int(i) + 1, columnType(m_columns[k].field, m_columns[k].type));
+        }
+        while (detail::stepCached(*c, s)) {
+        }
+    }
+    sqlite3_reset(s);
+}
+
+void DataSet::writeUpdate(Record *r)
+{
+    Connection *c = m_openedOn ? m_openedOn.data() : requireConnection();
+    QStringList sets;
+    std::vector<size_t> bound;
+    for (size_t k = 0; k < m_columns.size(); ++k) {
+        if (!m_assigned[k] || !m_columns[k].writable)
+            continue;
+        if (m_saved && m_saved->values[int(k)] == r->values[int(k)]
+            && isNull(m_saved->values[int(k)]) == isNull(r->values[int(k)]))
+            continue;
+        sets << detail::quoteIdent(m_columns[k].originColumn) + QStringLiteral("=?");
+        bound.push_back(k);
+    }
+    if (sets.isEmpty())
+        return;
+    if (!r->hasRowid)
+        throw EDatabaseError(QStringLiteral("Datensatz ohne Schlüssel kann nicht gespeichert werden"));
+    const QString sql = QStringLiteral("UPDATE ") + detail::quoteIdent(m_updateTable) + QStringLiteral(" SET ")
+                        + sets.join(u',') + QStringLiteral(" WHERE rowid=?");
+    sqlite3_stmt *s = c->cachedStatement(sql);
+    for (size_t i = 0; i < bound.size(); ++i) {
+        const size_t k = bound[i];
+        detail::bindInternal(s, int(i) + 1, columnType(m_columns[k].field, m_columns[k].type), r->values[int(k)]);
+    }
+    sqlite3_bind_int64(s, int(bound.size()) + 1, r->rowid);
+    while (detail::stepCached(*c, s)) {
+    }
+    sqlite3_reset(s);
+    if (sqlite3_changes(c->Handle()) == 0)
+        throw EDatabaseError(QStringLiteral("Der Datensatz wurde inzwischen von einem anderen Benutzer gelöscht"));
+}
+
+void DataSet::writeDelete(Record *r)
+{
+    if (!r->hasRowid)
+        throw EDatabaseError(QStringLiteral("Datensatz ohne Schlüssel kann nicht gelöscht werden"));
+    Connection *c = m_openedOn ? m_openedOn.data() : requireConnection();
+    const QString sql = QStringLiteral("DELETE FROM ") + detail::quoteIdent(m_updateTable) + QStringLiteral(" WHERE rowid=?");
+    sqlite3_stmt *s = c->cachedStatement(sql);
+    sqlite3_bind_int64(s, 1, r->rowid);
+    while (detail::stepCached(*c, s)) {
+    }
+    sqlite3_reset(s);
+}
+
+// --- searching --------------------------------------------------------------------------------
+
+bool DataSet::matches(const ::platform::db::Filter &filter, Record *record) const
+{
+    for (const ::platform::db::Filter::Term &t : filter.terms())
+        if (!::platform::db::Filter::test(t, valueIn(record, t.field)))
+            return false;
+    return true;
+}
+
+bool DataSet::findBy(const ::platform::db::Filter &filter, int from, int step)
+{
+    CheckBrowseMode();
+    for (int i = from; i >= 0 && i < int(m_view.size()); i += step) {
+        if (matches(filter, m_view[size_t(i)])) {
+            fire(BeforeScroll);
+            m_cur = i;
+            m_bof = m_eof = false;
+            m_found = true;
+            scrolled();
+            return true;
+        }
+    }
+    m_found = false;
+    return false;
+}
+
+bool DataSet::Locate(const QString &filterExpression)
+{
+    checkActive();
+    const auto f = ::platform::db::Filter::compile(filterExpression, this);
+    return findBy(*f, 0, 1);
+}
+
+bool DataSet::Locate(const QString &keyFields, const QVariant &keyValue, LocateOptions options)
+{
+    return Locate(keyFields, QVariantList{keyValue}, options);
+}
+
+bool DataSet::Locate(const QString &keyFields, const QVariantList &keyValues, LocateOptions options)
+{
+    checkActive();
+    CheckBrowseMode();
+    const QStringList names = splitNames(keyFields);
+    if (names.size() != keyValues.size())
+        throw EDatabaseError(QStringLiteral("Anzahl der Suchfelder und Suchwerte stimmt nicht überein"));
+    QList<Field *> fields;
+    QList<QVariant> wanted;
+    for (int i = 0; i < names.size(); ++i) {
+        Field *f = FieldByName(names[i]);
+        fields << f;
+        bool ok = true;
+        wanted << detail::internalFromExternal(f->DataType(), keyValues[i], &ok);
+        if (!ok)
+            return m_found = false;
+    }
+    const Qt::CaseSensitivity cs = (options & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (int i = 0; i < int(m_view.size()); ++i) {
+        Record *r = m_view[size_t(i)];
+        bool all = true;
+        for (int j = 0; j < fields.size() && all; ++j) {
+            const QVariant v = valueIn(r, fields[j]);
+            if (isNull(wanted[j])) {
+                all = isNull(v);
+            } else if (isNull(v)) {
+                all = false;
+            } else if (detail::isTextType(fields[j]->DataType())) {
+                const QString a = v.toString(), b = wanted[j].toString();
+                all = (options & loPartialKey) ? a.startsWith(b, cs) : a.compare(b, cs) == 0;
+            } else {
+                all = detail::keyText(fields[j]->DataType(), v) == detail::keyText(fields[j]->DataType(), wanted[j]);
+            }
+        }
+        if (all) {
+            fire(BeforeScroll);
+            m_cur = i;
+            m_bof = m_eof = false;
+            scrolled();
+            return m_found = true;
+        }
+    }
+    return m_found = false;
+}
+
+QVariant DataSet::Lookup(const QString &keyFields, const QVariantList &keyValues, const QString &resultField)
+{
+    checkActive();
+    const QStringList names = splitNames(keyFields);
+    if (names.size() != keyValues.size())
+        throw EDatabaseError(QStringLiteral("Anzahl der Suchfelder und Suchwerte stimmt nicht überein"));
+    QStringList keys;
+    for (int i = 0; i < names.size(); ++i) {
+        Field *f = FieldByName(names[i]);
+        bool ok = true;
+        const QVariant v = detail::internalFromExternal(f->DataType(), keyValues[i], &ok);
+        if (!ok || isNull(v))
+            return QVariant();
+        keys << detail::keyText(f->DataType(), v);
+    }
+    Field *res = FieldByName(resultField);
+    Record *found = nullptr;
+    const QVariant v = findInternal(keyFields, keys, resultField, &found);
+    return found ? detail::externalValue(res->DataType(), v) : QVariant();
+}
+
+bool DataSet::FindFirst()
+{
+    checkActive();
+    const auto f = ::platform::db::Filter::compile(m_filterText, this);
+    return findBy(*f, 0, 1);
+}
+
+bool DataSet::FindNext()
+{
+    checkActive();
+    const auto f = ::platform::db::Filter::compile(m_filterText, this);
+    return findBy(*f, m_cur + 1, 1);
+}
+
+bool DataSet::FindPrior()
+{
+    checkActive();
+    const auto f = ::platform::db::Filter::compile(m_filterText, this);
+    return findBy(*f, m_cur - 1, -1);
+}
+
+bool DataSet::FindLast()
+{
+    checkActive();
+    const auto f = ::platform::db::Filter::compile(m_filterText, this);
+    return findBy(*f, int(m_view.size()) - 1, -1);
+}
+
+// --- filter -----------------------------------------------------------------------------------
+
+void DataSet::SetFilter(const QString &expression)
+{
+    const bool known = Active() || hasPersistentFields();
+    std::unique_ptr<::platform::db::Filter> compiled = ::platform::db::Filter::compile(expression, known ? this : nullptr);
+    if (Active() && m_filtered)
+        CheckBrowseMode();
+    m_filterText = expression;
+    m_filter = known ? std::move(compiled) : nullptr;
+    if (Active() && m_filtered)
+        applyFilterToView();
+}
+
+void DataSet::SetFiltered(bool on)
+{
+    if (on == m_filtered)
+        return;
+    if (Active()) {
+        CheckBrowseMode();
+        if (on && !m_filter && !m_filterText.trimmed().isEmpty())
+            m_filter = ::platform::db::Filter::compile(m_filterText, this);
+    }
+    m_filtered = on;
+    if (Active())
+        applyFilterToView();
+}
+
+void DataSet::applyFilterToView()
+{
+    fire(BeforeScroll);
+    rebuildView();
+    m_cur = m_view.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    ++m_dataVersion;
+    notify(Notice::DataSetChanged);
+    fire(AfterScroll);
+}
+
+// --- bookmarks --------------------------------------------------------------------------------
+
+Bookmark DataSet::GetBookmark() const
+{
+    Bookmark b;
+    if (const Record *r = currentRecord()) {
+        b.serial = r->serial;
+        b.rowid = r->rowid;
+        b.hasRowid = r->hasRowid;
+        b.recNo = m_cur + 1;
+    }
+    return b;
+}
+
+namespace {
+
+int findBookmark(const std::vector<Record *> &view, const Bookmark &b)
+{
+    for (size_t i = 0; i < view.size(); ++i)
+        if (view[i]->serial == b.serial)
+            return int(i);
+    if (b.hasRowid)
+        for (size_t i = 0; i < view.size(); ++i)
+            if (view[i]->hasRowid && view[i]->rowid == b.rowid)
+                return int(i);
+    return -1;
+}
+
+} // namespace
+
+bool DataSet::BookmarkValid(const Bookmark &bookmark) const
+{
+    return bookmark.IsValid() && findBookmark(m_view, bookmark) >= 0;
+}
+
+void DataSet::GotoBookmark(const Bookmark &bookmark)
+{
+    checkActive();
+    CheckBrowseMode();
+    const int at = bookmark.IsValid() ? findBookmark(m_view, bookmark) : -1;
+    if (at < 0)
+        throw EDatabaseError(QStringLiteral("Datensatz nicht gefunden"));
+    fire(BeforeScroll);
+    m_cur = at;
+    m_bof = m_eof = false;
+    scrolled();
+}
+
+// --- controls and events ----------------------------------------------------------------------
+
+void DataSet::DisableControls()
+{
+    if (m_disableCount++ == 0) {
+        m_pendingChange = false;
+        m_stateAtDisable = m_state;
+    }
+}
+
+void DataSet::EnableControls()
+{
+    if (m_disableCount == 0)
+        return;
+    if (--m_disableCount == 0 && m_pendingChange) {
+        m_pendingChange = false;
+        const bool wasActive = m_stateAtDisable != dsInactive;
+        if (wasActive != Active()) {
+            notify(Notice::ActiveChanged);
+        } else {
+            if (m_stateAtDisable != m_state)
+                notify(Notice::EditingChanged);
+            notify(Notice::DataSetChanged);
+        }
+    }
+}
+
+void DataSet::notify(Notice notice, Field *field)
+{
+    if (notice == Notice::DataSetChanged || notice == Notice::Scrolled || notice == Notice::ActiveChanged)
+        ++m_calcGen;
+    if (m_disableCount > 0) {
+        m_pendingChange = true;
+        return;
+    }
+    const QList<DataSource *> sources = m_sources;
+    for (DataSource *s : sources)
+        if (m_sources.contains(s))
+            s->dispatch(int(notice), field);
+}
+
+void DataSet::setState(DataSetState state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    notify(Notice::EditingChanged);
+}
+
+void DataSet::scrolled()
+{
+    notify(Notice::Scrolled);
+    fire(AfterScroll);
+}
+
+void DataSet::fire(const Event &event)
+{
+    if (event)
+        event(*this);
+}
+
+void DataSet::addSource(DataSource *source)
+{
+    if (!m_sources.contains(source))
+        m_sources.append(source);
+}
+
+void DataSet::removeSource(DataSource *source)
+{
+    m_sources.removeAll(source);
+}
+
+// --- record view ------------------------------------------------------------------------------
+
+RecordView::RecordView(DataSet &dataSet, int recNo)
+    : m_dataSet(dataSet)
+    , m_previous(dataSet.m_viewOverride)
+{
+    dataSet.m_viewOverride = recNo - 1;
+}
+
+RecordView::~RecordView()
+{
+    m_dataSet.m_viewOverride = m_previous;
+}
+
+} // namespace platform::db

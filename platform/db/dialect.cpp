@@ -1,0 +1,204 @@
+#include "platform/db/dialect.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+#include <vector>
+
+namespace platform::db {
+
+namespace {
+
+enum class Tok { Space, Comment, Text, Ident, Word, Punct };
+
+struct Token
+{
+    Tok kind;
+    QString text;
+};
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
+
+// Reads a quoted run starting at i (quote character q, doubled q inside); returns the end.
+qsizetype quotedEnd(const QString &s, qsizetype i, QChar q)
+{
+    qsizetype j = i + 1;
+    while (j < s.size()) {
+        if (s[j] == q) {
+            if (j + 1 < s.size() && s[j + 1] == q) {
+                j += 2;
+                continue;
+            }
+            return j + 1;
+        }
+        ++j;
+    }
+    return s.size(); // unterminated: the engine reports it
+}
+
+QString dateLiteral(const QString &inner)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*(\d{1,2})/(\d{1,2})/(\d{4})\s*$)"));
+    const auto m = re.match(inner);
+    if (!m.hasMatch())
+        return QString();
+    const QDate d(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
+    if (!d.isValid())
+        return QString();
+    return QStringLiteral("'%1 00:00:00'").arg(d.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+std::vector<Token> tokenize(const QString &s)
+{
+    std::vector<Token> out;
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    while (i < n) {
+        const QChar c = s[i];
+        if (c.isSpace()) {
+            qsizetype j = i;
+            while (j < n && s[j].isSpace())
+                ++j;
+            out.push_back({Tok::Space, s.mid(i, j - i)});
+            i = j;
+        } else if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
+            qsizetype j = s.indexOf(u'\n', i);
+            if (j < 0)
+                j = n;
+            out.push_back({Tok::Comment, s.mid(i, j - i)});
+            i = j;
+        } else if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
+            qsizetype j = s.indexOf(QLatin1String("*/"), i + 2);
+            j = j < 0 ? n : j + 2;
+            out.push_back({Tok::Comment, s.mid(i, j - i)});
+            i = j;
+        } else if (c == u'\'') {
+            const qsizetype j = quotedEnd(s, i, u'\'');
+            out.push_back({Tok::Text, s.mid(i, j - i)});
+            i = j;
+        } else if (c == u'"') {
+            if (i + 1 < n && s[i + 1] == u'"' && (i + 2 >= n || s[i + 2] != u'"')) {
+                out.push_back({Tok::Text, QStringLiteral("''")}); // "" is an empty text
+                i += 2;
+            } else {
+                const qsizetype j = quotedEnd(s, i, u'"');
+                out.push_back({Tok::Ident, s.mid(i, j - i)});
+                i = j;
+            }
+        } else if (c == u'[') {
+            qsizetype j = s.indexOf(u']', i);
+            j = j < 0 ? n : j + 1;
+            out.push_back({Tok::Ident, s.mid(i, j - i)});
+            i = j;
+        } else if (c == u'`') {
+            const qsizetype j = quotedEnd(s, i, u'`');
+            out.push_back({Tok::Ident, s.mid(i, j - i)});
+            i = j;
+        } else if (c == u'#') {
+            const qsizetype close = s.indexOf(u'#', i + 1);
+            const QString lit = close > i ? dateLiteral(s.mid(i + 1, close - i - 1)) : QString();
+            if (!lit.isEmpty()) {
+                out.push_back({Tok::Text, lit});
+                i = close + 1;
+            } else {
+                out.push_back({Tok::Punct, QString(c)});
+                ++i;
+            }
+        } else if (isWordChar(c)) {
+            qsizetype j = i;
+            while (j < n && isWordChar(s[j]))
+                ++j;
+            out.push_back({Tok::Word, s.mid(i, j - i)});
+            i = j;
+        } else {
+            out.push_back({Tok::Punct, QString(c)});
+            ++i;
+        }
+    }
+    return out;
+}
+
+bool isWord(const Token &t, const char *word)
+{
+    return t.kind == Tok::Word && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+bool isPunct(const Token &t, char c)
+{
+    return t.kind == Tok::Punct && t.text.size() == 1 && t.text[0] == QLatin1Char(c);
+}
+
+bool isName(const Token &t)
+{
+    return t.kind == Tok::Word || t.kind == Tok::Ident;
+}
+
+} // namespace
+
+QString ToSqlite(const QString &statement)
+{
+    std::vector<Token> toks = tokenize(statement);
+    std::vector<bool> drop(toks.size(), false);
+
+    // Significant tokens (no blanks or comments), by position in toks.
+    std::vector<size_t> sig;
+    for (size_t i = 0; i < toks.size(); ++i)
+        if (toks[i].kind != Tok::Space && toks[i].kind != Tok::Comment)
+            sig.push_back(i);
+
+    bool seenUpdate = false;
+    for (size_t k = 0; k < sig.size(); ++k) {
+        const Token &t = toks[sig[k]];
+        if (isPunct(t, ';'))
+            seenUpdate = false;
+        // delete * from -> delete from
+        if (isWord(t, "delete") && k + 2 < sig.size() && isPunct(toks[sig[k + 1]], '*')
+            && isWord(toks[sig[k + 2]], "from")) {
+            drop[sig[k + 1]] = true;
+            if (sig[k + 1] + 1 < toks.size() && toks[sig[k + 1] + 1].kind == Tok::Space)
+                drop[sig[k + 1] + 1] = true;
+        }
+        if (isWord(t, "update"))
+            seenUpdate = true;
+        // SET tab.col = ... -> SET col = ...
+        if (seenUpdate && isWord(t, "set")) {
+            int depth = 0;
+            bool atTarget = true;
+            for (size_t m = k + 1; m < sig.size(); ++m) {
+                const Token &u = toks[sig[m]];
+                if (isPunct(u, '('))
+                    ++depth;
+                else if (isPunct(u, ')'))
+                    --depth;
+                if (depth < 0 || (depth == 0 && (isWord(u, "where") || isWord(u, "from")
+                                                 || isWord(u, "returning") || isPunct(u, ';'))))
+                    break;
+                if (depth == 0 && isPunct(u, ',')) {
+                    atTarget = true;
+                    continue;
+                }
+                if (atTarget && depth == 0) {
+                    if (m + 3 < sig.size() && isName(u) && isPunct(toks[sig[m + 1]], '.')
+                        && isName(toks[sig[m + 2]]) && isPunct(toks[sig[m + 3]], '=')) {
+                        for (size_t x = sig[m]; x < sig[m + 2]; ++x)
+                            drop[x] = true;
+                    }
+                    atTarget = false;
+                }
+            }
+            seenUpdate = false;
+        }
+    }
+
+    QString out;
+    out.reserve(statement.size() + 16);
+    for (size_t i = 0; i < toks.size(); ++i)
+        if (!drop[i])
+            out += toks[i].text;
+    return out;
+}
+
+} // namespace platform::db

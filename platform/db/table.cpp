@@ -1,0 +1,231 @@
+#include "platform/db/table.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/datasource.h"
+#include "platform/db/engine_p.h"
+#include "platform/db/values_p.h"
+#include "platform/sys/errors.h"
+
+#include <sqlite3.h>
+
+using platform::sys::EDatabaseError;
+
+namespace platform::db {
+
+namespace {
+
+QStringList splitNames(const QString &names)
+{
+    QStringList out;
+    for (const QString &n : names.split(u';', Qt::SkipEmptyParts))
+        if (!n.trimmed().isEmpty())
+            out << n.trimmed();
+    return out;
+}
+
+// The columns of a named index of the table, in index order.
+QStringList indexColumns(Connection &c, const QString &table, const QString &index)
+{
+    detail::Statement find(c, QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type='index' AND tbl_name=?1 COLLATE NOCASE "
+        "AND (name=?2 COLLATE NOCASE OR name=?3 COLLATE NOCASE) "
+        "ORDER BY name=?2 COLLATE NOCASE DESC"));
+    find.bind({}, {table, table + u'_' + index, index});
+    if (!find.step())
+        throw EDatabaseError(QStringLiteral("Index '%1' der Tabelle '%2' nicht gefunden").arg(index, table));
+    const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(find.get(), 0)));
+    detail::Statement info(c, QStringLiteral("SELECT name FROM pragma_index_info(?1) ORDER BY seqno"));
+    info.bind({}, {name});
+    QStringList cols;
+    while (info.step()) {
+        if (sqlite3_column_type(info.get(), 0) == SQLITE_NULL)
+            continue; // an expression: no field to name
+        cols << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info.get(), 0)));
+    }
+    return cols;
+}
+
+} // namespace
+
+class Table::MasterLink : public DataLink
+{
+public:
+    explicit MasterLink(Table &table)
+        : m_table(table)
+    {
+    }
+
+protected:
+    void ActiveChanged() override { m_table.masterChanged(); }
+    void DataSetChanged() override { m_table.masterChanged(); }
+    void DataSetScrolled() override { m_table.masterChanged(); }
+    void RecordChanged(Field *) override { m_table.masterChanged(); }
+
+private:
+    Table &m_table;
+};
+
+Table::Table(QObject *parent)
+    : DataSet(parent)
+{
+}
+
+Table::~Table()
+{
+    m_masterLink.reset();
+}
+
+void Table::SetTableName(const QString &name)
+{
+    QString n = name.trimmed();
+    if (n.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
+        n.chop(3);
+    m_tableName = n;
+}
+
+void Table::SetIndexName(const QString &name)
+{
+    m_indexName = name;
+    m_indexFieldNames.clear();
+    if (Active())
+        reload(false), notifyDataSetChanged();
+}
+
+void Table::SetIndexFieldNames(const QString &fields)
+{
+    m_indexFieldNames = fields;
+    m_indexName.clear();
+    if (Active())
+        reload(false), notifyDataSetChanged();
+}
+
+void Table::SetMasterSource(DataSource *source)
+{
+    if (!source) {
+        m_masterLink.reset();
+        return;
+    }
+    if (!m_masterLink)
+        m_masterLink = std::make_unique<MasterLink>(*this);
+    m_masterLink->SetDataSource(source);
+}
+
+DataSource *Table::MasterSource() const
+{
+    return m_masterLink ? m_masterLink->GetDataSource() : nullptr;
+}
+
+void Table::SetMasterFields(const QString &fields)
+{
+    m_masterFields = fields;
+}
+
+void Table::SetDetailFields(const QString &fields)
+{
+    m_detailFields = fields;
+}
+
+QStringList Table::orderColumns()
+{
+    QStringList cols;
+    if (!m_indexFieldNames.isEmpty())
+        cols = splitNames(m_indexFieldNames);
+    else if (!m_indexName.isEmpty())
+        cols = indexColumns(*requireConnection(), m_tableName, m_indexName);
+    return cols;
+}
+
+QStringList Table::detailFieldList()
+{
+    const int count = splitNames(m_masterFields).size();
+    QStringList fields = splitNames(m_detailFields);
+    if (fields.isEmpty())
+        fields = orderColumns().mid(0, count);
+    if (fields.size() < count)
+        throw EDatabaseError(QStringLiteral("%1: die Detailfelder der Verknüpfung fehlen").arg(m_tableName));
+    return fields.mid(0, count);
+}
+
+QVariantList Table::masterValues() const
+{
+    QVariantList values;
+    DataSource *src = MasterSource();
+    DataSet *master = src ? src->DataSet() : nullptr;
+    const QStringList names = splitNames(m_masterFields);
+    for (const QString &n : names) {
+        if (!master || !master->Active() || master->IsEmpty()) {
+            values << QVariant();
+            continue;
+        }
+        Field *f = master->FindField(n);
+        values << (f ? f->Value() : QVariant());
+    }
+    return values;
+}
+
+DataSet::SelectSpec Table::selectSpec()
+{
+    if (m_tableName.isEmpty())
+        throw EDatabaseError(QStringLiteral("Kein Tabellenname angegeben"));
+    SelectSpec spec;
+    spec.updateTable = m_tableName;
+    spec.hiddenRowid = true;
+    spec.sql = QStringLiteral("SELECT rowid AS \"rowid\", * FROM ") + detail::quoteIdent(m_tableName);
+    m_linked = MasterSource() && !m_masterFields.isEmpty();
+    if (m_linked) {
+        const QStringList details = detailFieldList();
+        m_linkValues = masterValues();
+        bool missing = false;
+        QStringList conds;
+        for (int i = 0; i < details.size(); ++i) {
+            if (!m_linkValues[i].isValid() || m_linkValues[i].isNull())
+                missing = true;
+            conds << detail::quoteIdent(details[i]) + QStringLiteral("=?%1").arg(i + 1);
+            spec.positional << m_linkValues[i];
+        }
+        // Without a master value there are no detail rows.
+        spec.sql += QStringLiteral(" WHERE ") + (missing ? QStringLiteral("0") : conds.join(QStringLiteral(" AND ")));
+        if (missing)
+            spec.positional.clear();
+    }
+    QStringList order;
+    for (const QString &c : orderColumns())
+        order << detail::quoteIdent(c);
+    order << QStringLiteral("rowid");
+    spec.sql += QStringLiteral(" ORDER BY ") + order.join(u',');
+    return spec;
+}
+
+void Table::initNewRecord()
+{
+    if (!m_linked)
+        return;
+    const QStringList details = detailFieldList();
+    const QVariantList values = masterValues();
+    for (int i = 0; i < details.size() && i < values.size(); ++i)
+        if (values[i].isValid() && !values[i].isNull())
+            setFieldQuietly(FieldByName(details[i]), values[i]);
+}
+
+void Table::afterActiveChange()
+{
+}
+
+void Table::masterChanged()
+{
+    if (!Active() || !m_linked)
+        return;
+    const QVariantList now = masterValues();
+    bool same = now.size() == m_linkValues.size();
+    for (int i = 0; same && i < now.size(); ++i)
+        same = detail::keyTextExternal(now[i]) == detail::keyTextExternal(m_linkValues[i]);
+    if (same)
+        return;
+    CheckBrowseMode();
+    reload(false);
+    notifyDataSetChanged();
+    if (AfterScroll)
+        AfterScroll(*this);
+}
+
+} // namespace platform::db

@@ -1,0 +1,206 @@
+#include "fixture.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/db/table.h"
+#include "platform/sys/errors.h"
+#include "platform/sys/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace platform::db;
+using platform::sys::EDatabaseError;
+
+namespace {
+
+const char *Schema = "CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, name VARCHAR(20), d DATETIME);"
+                     "INSERT INTO t (name, d) VALUES ('a', '2007-05-14 00:00:00'), ('b', NULL);";
+
+class ConnectionTest : public dbtest::DbTest
+{
+};
+
+TEST_F(ConnectionTest, MissingFileIsAnErrorNamingThePathAndIsNeverCreated)
+{
+    const QString missing = file(QStringLiteral("nowhere/daten.db"));
+    Connection c;
+    c.SetDatabaseName(missing);
+    try {
+        c.Open();
+        FAIL() << "opened a missing file";
+    } catch (const EDatabaseError &e) {
+        EXPECT_TRUE(e.message().contains(missing)) << e.message().toStdString();
+    }
+    EXPECT_FALSE(c.Connected());
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    // also when the folder exists
+    const QString beside = file(QStringLiteral("daten.db"));
+    c.SetDatabaseName(beside);
+    EXPECT_THROW(c.Open(), EDatabaseError);
+    EXPECT_FALSE(QFileInfo::exists(beside));
+}
+
+TEST_F(ConnectionTest, OpensPathsWithCharactersThatMeanSomethingInAUri)
+{
+    QDir(m_dir.path()).mkpath(QStringLiteral("a b#c?d%20ü"));
+    const QString path = dbtest::makeDatabase(file(QStringLiteral("a b#c?d%20ü/x&y=z.db")), QString::fromUtf8(Schema));
+    Connection c;
+    c.SetDatabaseName(path);
+    c.Open();
+    EXPECT_TRUE(c.Connected());
+    EXPECT_EQ(c.ExecSQL(QStringLiteral("update t set name='c' where id=1")), 1);
+    EXPECT_EQ(dbtest::scalar(path, QStringLiteral("select name from t where id=1")).toString(), QStringLiteral("c"));
+}
+
+TEST_F(ConnectionTest, AFileThatIsNoDatabaseFailsOnOpen)
+{
+    QFile f(file(QStringLiteral("junk.db")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    Connection c;
+    c.SetDatabaseName(f.fileName());
+    EXPECT_THROW(c.Open(), EDatabaseError);
+    EXPECT_FALSE(c.Connected());
+}
+
+TEST_F(ConnectionTest, RegisteredNameIsFoundWithoutRegardToCase)
+{
+    Connection &c = open(QString::fromUtf8(Schema));
+    c.SetAlias(QStringLiteral("ZEB"));
+    EXPECT_EQ(Connection::FindByAlias(QStringLiteral("zeb")), &c);
+    Table t;
+    t.SetDatabaseName(QStringLiteral("zeb"));
+    t.SetTableName(QStringLiteral("T.db"));
+    t.Open();
+    EXPECT_EQ(t.RecordCount(), 2);
+    EXPECT_EQ(t.Database(), &c);
+    c.SetAlias(QString());
+    EXPECT_EQ(Connection::FindByAlias(QStringLiteral("zeb")), nullptr);
+    Table u;
+    u.SetDatabaseName(QStringLiteral("zeb"));
+    u.SetTableName(QStringLiteral("t"));
+    EXPECT_THROW(u.Open(), EDatabaseError);
+}
+
+TEST_F(ConnectionTest, ExecSqlRunsTheDialectWithParametersAndReportsEngineErrors)
+{
+    Connection &c = open(QString::fromUtf8(Schema));
+    EXPECT_EQ(c.ExecSQL(QStringLiteral("UPDATE t SET t.name = :n WHERE d = #05/14/2007#"),
+                        {{QStringLiteral("N"), QStringLiteral("1e5")}}),
+              1);
+    // text stays text
+    EXPECT_EQ(scalar(QStringLiteral("select typeof(name) || ':' || name from t where id=1")).toString(),
+              QStringLiteral("text:1e5"));
+    try {
+        c.ExecSQL(QStringLiteral("update nosuchtable set x=1"));
+        FAIL();
+    } catch (const EDatabaseError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("no such table"))) << e.message().toStdString();
+    }
+    EXPECT_THROW(c.ExecSQL(QStringLiteral("update t set name='x'; delete from t")), EDatabaseError);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from t where name='x'")).toInt(), 0);
+    EXPECT_EQ(c.ExecSQL(QStringLiteral("delete * from t where id=2;")), 1);
+}
+
+TEST_F(ConnectionTest, TransactionsCommitAndRollBack)
+{
+    Connection &c = open(QString::fromUtf8(Schema));
+    c.StartTransaction();
+    EXPECT_TRUE(c.InTransaction());
+    c.ExecSQL(QStringLiteral("delete from t"));
+    c.Rollback();
+    EXPECT_FALSE(c.InTransaction());
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from t")).toInt(), 2);
+
+    c.StartTransactionImmediate();
+    c.ExecSQL(QStringLiteral("delete from t where id=1"));
+    c.Commit();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from t")).toInt(), 1);
+}
+
+TEST_F(ConnectionTest, ImmediateTransactionHoldsOtherWritersAndTheBusyTimeoutWaits)
+{
+    Connection &c = open(QString::fromUtf8(Schema));
+    c.StartTransactionImmediate();
+    // Another copy cannot write meanwhile.
+    sqlite3 *other = nullptr;
+    sqlite3_open_v2(m_path.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr);
+    EXPECT_EQ(sqlite3_exec(other, "insert into t (name) values ('z')", nullptr, nullptr, nullptr), SQLITE_BUSY);
+    c.Rollback();
+
+    // A lock held for a moment by another copy: our statement waits instead of failing.
+    sqlite3_exec(other, "BEGIN IMMEDIATE; insert into t (name) values ('z');", nullptr, nullptr, nullptr);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    EXPECT_NO_THROW(c.ExecSQL(QStringLiteral("insert into t (name) values ('w')")));
+    release.join();
+    sqlite3_close(other);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from t")).toInt(), 4);
+}
+
+TEST_F(ConnectionTest, ClosingTheConnectionClosesItsDataSets)
+{
+    Connection &c = open(QString::fromUtf8(Schema));
+    Table t;
+    t.SetDatabase(&c);
+    t.SetTableName(QStringLiteral("t"));
+    Query q;
+    q.SetDatabase(&c);
+    q.SQL().Add(QStringLiteral("select * from t"));
+    t.Open();
+    q.Open();
+    t.Edit();
+    t.FieldByName(QStringLiteral("name"))->SetAsString(QStringLiteral("lost"));
+    EXPECT_EQ(c.DataSets().size(), 2);
+    c.Close();
+    EXPECT_FALSE(t.Active());
+    EXPECT_FALSE(q.Active());
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from t where name='lost'")).toInt(), 0);
+    // a dataset reconnects when it opens
+    t.Open();
+    EXPECT_TRUE(c.Connected());
+    EXPECT_EQ(t.RecordCount(), 2);
+}
+
+TEST_F(ConnectionTest, SmartOpenTakesTheFileOfTheSameNameInTheProgramFolder)
+{
+    QDir(m_dir.path()).mkpath(QStringLiteral("prog"));
+    platform::sys::setProgramFile(file(QStringLiteral("prog/kontira")));
+    const QString beside = dbtest::makeDatabase(file(QStringLiteral("prog/dispo.mdb")), QString::fromUtf8(Schema));
+    Connection c;
+    c.SetSmartOpen(true);
+    c.SetDatabaseName(file(QStringLiteral("elsewhere/dispo.mdb")));
+    c.Open();
+    EXPECT_EQ(c.OpenedPath(), QFileInfo(beside).absoluteFilePath());
+    c.Close();
+
+    c.SetDatabaseName(file(QStringLiteral("elsewhere/other.mdb")));
+    try {
+        c.Open();
+        FAIL();
+    } catch (const EDatabaseError &e) {
+        EXPECT_TRUE(e.message().contains(file(QStringLiteral("elsewhere/other.mdb")))) << e.message().toStdString();
+    }
+    // without smart open the file beside the program is not taken
+    Connection plain;
+    plain.SetDatabaseName(file(QStringLiteral("elsewhere/dispo.mdb")));
+    EXPECT_THROW(plain.Open(), EDatabaseError);
+    platform::sys::setProgramFile(QString());
+}
+
+TEST_F(ConnectionTest, ReportsTheLibraryVersion)
+{
+    EXPECT_TRUE(Connection::SqliteVersion().startsWith(QStringLiteral("3.")));
+}
+
+} // namespace

@@ -33,6 +33,16 @@ PreviewHost *g_host = nullptr;
 
 } // namespace
 
+void CallbackPreviewHost::run(ReportPrinter &printer)
+{
+    ++runs;
+    if (onPreview)
+        onPreview(printer);
+    for (QRPreview *preview : printer.previews())
+        if (QWidget *window = preview->window())
+            window->close();
+}
+
 PreviewHost &previewHost()
 {
     static LoopHost loop;
@@ -147,7 +157,7 @@ void QRPreview::applyZoom(int zoom)
 
 void QRPreview::setZoom(int zoom)
 {
-    if (zoom < 2 || zoom > 2000)
+    if (zoom < 2 || zoom > 2000 || zoom == m_zoom)
         return;
     m_state = ZoomState::Normal;
     applyZoom(zoom);

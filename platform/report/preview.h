@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QScrollArea>
 
+#include <functional>
+
 namespace platform::report {
 
 class ReportPrinter;
@@ -55,6 +57,16 @@ public:
     virtual ~PreviewHost() = default;
     // Called after the pages were prepared; returns when the preview may be considered closed.
     virtual void run(ReportPrinter &printer) = 0;
+};
+
+// Runs a function in place of the event loop (tests): it sees the printer object with the
+// prepared pages while the preview windows are open; windows it leaves open are closed after it.
+class CallbackPreviewHost : public PreviewHost
+{
+public:
+    std::function<void(ReportPrinter &)> onPreview;
+    int runs = 0;
+    void run(ReportPrinter &printer) override;
 };
 
 // The host in force: a local event loop until every preview of the printer has closed.

@@ -110,14 +110,15 @@ bool ReportPrinter::PrintSetup()
     return m_report && m_report->PrinterSetup();
 }
 
-void ReportPrinter::attachPreview(QObject *)
+void ReportPrinter::attachPreview(QRPreview *preview)
 {
-    ++m_previews;
+    if (!m_previews.contains(preview))
+        m_previews.append(preview);
 }
 
-void ReportPrinter::detachPreview(QObject *)
+void ReportPrinter::detachPreview(QRPreview *preview)
 {
-    if (m_previews > 0 && --m_previews == 0)
+    if (m_previews.removeAll(preview) > 0 && m_previews.isEmpty())
         emit PreviewClosed();
 }
 

@@ -11,6 +11,7 @@
 
 namespace platform::report {
 
+class QRPreview;
 class Report;
 
 struct PrinterSettings
@@ -99,9 +100,10 @@ public:
     bool PrintSetup();
 
     // The preview controls showing these pages; the report's preview waits until none is left.
-    void attachPreview(QObject *preview);
-    void detachPreview(QObject *preview);
-    bool previewAttached() const { return m_previews > 0; }
+    void attachPreview(QRPreview *preview);
+    void detachPreview(QRPreview *preview);
+    bool previewAttached() const { return !m_previews.isEmpty(); }
+    QList<QRPreview *> previews() const { return m_previews; }
 
     // Used by the report while it prepares the pages.
     void beginPreparation(const QString &title, const PageList &emptyList);
@@ -122,7 +124,7 @@ private:
     bool m_complete = false;
     int m_progress = 0;
     PrinterSettings m_settings;
-    int m_previews = 0;
+    QList<QRPreview *> m_previews;
 };
 
 } // namespace platform::report

@@ -1,0 +1,397 @@
+// TPrevForm driven offscreen for each program's settings.
+#include "memorydataset.h"
+
+#include "common/Report.h"
+#include "platform/report/preview.h"
+#include "platform/report/printer.h"
+#include "platform/report/report.h"
+#include "platform/sys/paths.h"
+#include "platform/sys/registry.h"
+#include "support/seams.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace platform::report;
+using common::ReportProgram;
+using common::TPrevForm;
+using reporttest::MemoryDataSet;
+
+namespace {
+
+// A report of `rows` lines, about 50 to a page, and the seams the preview needs.
+struct Fixture
+{
+    QTemporaryDir dir;
+    PdfPrinterService printers{dir.filePath("out.pdf"), {"Alpha", "Beta", "Gamma"}};
+    CallbackPreviewHost host;
+    MemoryDataSet table{"Tabelle", {"Nr"}};
+    Report bericht;
+
+    explicit Fixture(ReportProgram program, int rows = 120)
+    {
+        common::setReportProgram(program);
+        setPrinterService(&printers);
+        setPreviewHost(&host);
+        for (int i = 1; i <= rows; ++i)
+            table.addRow({Value(i)});
+        bericht.setDataSet(&table);
+        bericht.setReportTitle("Tagesbericht vom 05.03.2007 (Nord)");
+        auto *detail = new Band(&bericht, BandType::Detail, "DetailBand1", 5);
+        new DBText(detail, "Nr", &table, "Nr");
+        bericht.OnPreview = [this] { common::PreviewBinding(&bericht); };
+    }
+    ~Fixture()
+    {
+        setPrinterService(nullptr);
+        setPreviewHost(nullptr);
+        common::setReportProgram(ReportProgram::Velmora);
+    }
+
+    // Runs the report's preview; check(form) runs while the window is open.
+    void preview(const std::function<void(TPrevForm *)> &check)
+    {
+        host.onPreview = [&](ReportPrinter &) {
+            ASSERT_TRUE(common::PrevForm);
+            check(common::PrevForm);
+        };
+        bericht.Preview();
+    }
+};
+
+void type(common::ZoomEdit *zoom, const QString &text)
+{
+    zoom->editor()->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(zoom->editor(), Qt::Key_Delete);
+    else
+        QTest::keyClicks(zoom->editor(), text);
+}
+
+void leave(common::ZoomEdit *zoom)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(zoom->editor(), &out);
+}
+
+void hover(QWidget *w)
+{
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(w, &enter);
+}
+
+} // namespace
+
+TEST(TPrevForm, OpensWithItsComponentsAndProgramSettings)
+{
+    struct Case
+    {
+        ReportProgram program;
+        int zoom;
+        bool printerBox;
+    } cases[] = {{ReportProgram::Velmora, 150, false}, {ReportProgram::Trassel, 150, true},
+                 {ReportProgram::Kontira, 100, false}};
+    for (const Case &c : cases) {
+        testsupport::messages().clear();
+        common::setReportProgram(c.program);
+        auto *form = new TPrevForm;
+        EXPECT_EQ(common::PrevForm, form);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(form->windowState() & Qt::WindowMaximized);
+        EXPECT_EQ(form->windowTitle(), "Bericht");
+        EXPECT_EQ(form->Seite->text(), "Seite");
+        EXPECT_EQ(form->Seite->toolTip(), "Seite / Gesamt");
+        EXPECT_EQ(form->status->text(), "Status");
+        EXPECT_TRUE(form->Progressbar->isVisible());
+        EXPECT_EQ(form->zoom->text(), "100");
+        EXPECT_EQ(form->Preview->Zoom(), c.zoom);
+        EXPECT_EQ(form->findChild<QComboBox *>("PrinterBox") != nullptr, c.printerBox);
+        EXPECT_EQ(form->findChild<QMenu *>("printmenu") != nullptr, c.printerBox);
+        EXPECT_EQ(form->T8->popupMode() == QToolButton::MenuButtonPopup, c.printerBox);
+        const QStringList captions = {form->T1->text(), form->T2->text(), form->T3->text(), form->T4->text(),
+                                      form->T7->text(), form->T5->text(), form->T6->text(), form->T8->text(),
+                                      form->T11->text(), form->T10->text()};
+        EXPECT_EQ(captions, (QStringList{"Anfang", "zurück", "weiter", "Ende", "Verkleinern", "Vergrößern",
+                                         "Ansicht", "Druck", "Hilfe", "Schließen"}));
+        EXPECT_EQ(form->T7->toolTip(), "Ansicht verkleinern (- 10 %)");
+        EXPECT_EQ(form->T10->toolTip(), "Bericht Schließen");
+        EXPECT_EQ(form->Schlieen1->shortcut(), QKeySequence(Qt::Key_Escape));
+        form->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(common::PrevForm.isNull());
+    }
+}
+
+TEST(TPrevForm, FollowsPreparationAndZoomsToWidthWhenComplete)
+{
+    for (ReportProgram program : {ReportProgram::Velmora, ReportProgram::Trassel, ReportProgram::Kontira}) {
+        Fixture f(program);
+        if (program == ReportProgram::Trassel)
+            testsupport::messages().clear(); // the first-read error, checked elsewhere
+        f.preview([&](TPrevForm *form) {
+            EXPECT_EQ(form->Seite->text(), "1 / 3");
+            EXPECT_FALSE(form->Progressbar->isVisible());
+            EXPECT_EQ(form->Progressbar->value(), 100);
+            EXPECT_EQ(form->windowTitle(), "Tagesbericht vom 05.03.2007 (Nord)");
+            if (program == ReportProgram::Kontira) {
+                EXPECT_EQ(form->Preview->Zoom(), 100);
+                EXPECT_EQ(form->zoom->text(), "100");
+                EXPECT_EQ(form->Preview->zoomState(), ZoomState::Normal);
+            } else {
+                EXPECT_EQ(form->Preview->zoomState(), ZoomState::ZoomToWidth);
+                EXPECT_NE(form->Preview->Zoom(), 150);
+                EXPECT_EQ(form->zoom->Value(), std::min(form->Preview->Zoom(), 300));
+            }
+        });
+        EXPECT_EQ(f.host.runs, 1);
+        testsupport::messages().clear();
+    }
+}
+
+TEST(TPrevForm, NavigatesWithinThePagesAvailable)
+{
+    Fixture f(ReportProgram::Kontira);
+    f.preview([](TPrevForm *form) {
+        auto step = [form](QToolButton *b) {
+            testsupport::click(b);
+            return form->Seite->text();
+        };
+        EXPECT_EQ(step(form->T2), "1 / 3"); // "zurück" on page 1 stays there
+        EXPECT_EQ(step(form->T3), "2 / 3");
+        EXPECT_EQ(step(form->T3), "3 / 3");
+        EXPECT_EQ(step(form->T3), "3 / 3"); // "weiter" on the last page stays there
+        EXPECT_EQ(step(form->T2), "2 / 3");
+        EXPECT_EQ(step(form->T1), "1 / 3");
+        EXPECT_EQ(step(form->T4), "3 / 3");
+        EXPECT_EQ(form->Preview->PageNumber(), 3);
+    });
+}
+
+TEST(TPrevForm, LastPageWhilePreparingIsTheLastReadySoFar)
+{
+    Fixture f(ReportProgram::Velmora);
+    QString label;
+    f.bericht.OnPreview = [&] {
+        common::PreviewBinding(&f.bericht);
+        QObject::connect(f.bericht.QRPrinter(), &ReportPrinter::PageAvailable, common::PrevForm, [&](int count) {
+            if (count == 2) {
+                testsupport::click(common::PrevForm->T4);
+                label = common::PrevForm->Seite->text();
+            }
+        });
+    };
+    f.bericht.Preview();
+    EXPECT_EQ(label, "2 / 2");
+}
+
+TEST(TPrevForm, OnePageReportShowsOneOfOne)
+{
+    Fixture f(ReportProgram::Kontira, 3);
+    f.preview([](TPrevForm *form) { EXPECT_EQ(form->Seite->text(), "1 / 1"); });
+}
+
+TEST(TPrevForm, ZoomFieldRules)
+{
+    for (ReportProgram program : {ReportProgram::Velmora, ReportProgram::Trassel, ReportProgram::Kontira}) {
+        SCOPED_TRACE(int(program));
+        common::setReportProgram(program);
+        auto *form = new TPrevForm;
+        testsupport::messages().clear();
+        common::ZoomEdit *zoom = form->zoom;
+        QRPreview *preview = form->Preview;
+
+        type(zoom, "");
+        if (program == ReportProgram::Trassel) {
+            EXPECT_EQ(zoom->text(), "100");
+            EXPECT_EQ(preview->Zoom(), 100);
+        } else {
+            EXPECT_EQ(zoom->text(), "5");
+            EXPECT_EQ(preview->Zoom(), 5);
+        }
+        type(zoom, "0");
+        EXPECT_EQ(zoom->text(), "5");
+        EXPECT_EQ(preview->Zoom(), 5);
+        type(zoom, "abc");
+        EXPECT_EQ(zoom->text(), "5");
+
+        type(zoom, "400"); // used as typed until the field is left
+        EXPECT_EQ(preview->Zoom(), 400);
+        EXPECT_EQ(zoom->text(), "400");
+        leave(zoom);
+        EXPECT_EQ(zoom->text(), "300");
+        EXPECT_EQ(preview->Zoom(), 300);
+
+        type(zoom, "120");
+        type(zoom, "1"); // below what the preview takes: the field shows it, the zoom stays
+        EXPECT_EQ(zoom->text(), "1");
+        EXPECT_EQ(preview->Zoom(), 120);
+
+        type(zoom, "295");
+        testsupport::click(form->T5);
+        EXPECT_EQ(preview->Zoom(), 300);
+        EXPECT_EQ(zoom->text(), "300");
+        testsupport::click(form->T5); // the field already shows 300: the page grows on
+        testsupport::click(form->T5);
+        EXPECT_EQ(preview->Zoom(), 320);
+        EXPECT_EQ(zoom->text(), "300");
+        testsupport::click(form->T7);
+        EXPECT_EQ(preview->Zoom(), 310);
+        EXPECT_EQ(zoom->text(), "300");
+
+        preview->setZoom(1995);
+        testsupport::click(form->T5); // 2005 is beyond the preview's bound
+        EXPECT_EQ(preview->Zoom(), 1995);
+
+        testsupport::click(form, "Zoom100");
+        EXPECT_EQ(preview->Zoom(), 100);
+        EXPECT_EQ(zoom->text(), "100");
+        testsupport::click(zoom->upButton());
+        EXPECT_EQ(zoom->text(), "105");
+        EXPECT_EQ(preview->Zoom(), 105);
+        testsupport::click(form, "GesamteSeite1");
+        EXPECT_EQ(preview->zoomState(), ZoomState::ZoomToFit);
+        EXPECT_EQ(zoom->Value(), std::min(preview->Zoom(), 300));
+        form->close();
+    }
+}
+
+TEST(TPrevForm, TrasselRemembersThePrinterAndPrintsWithoutDialog)
+{
+    testsupport::ProgramFolder folder("trassel");
+    Fixture f(ReportProgram::Trassel, 3);
+    // First preview: the value was never written; the read error shows, the list stays on its first entry.
+    f.preview([](TPrevForm *form) {
+        ASSERT_TRUE(form->PrinterBox);
+        EXPECT_EQ(form->PrinterBox->count(), 3);
+        EXPECT_EQ(form->PrinterBox->currentIndex(), 0);
+        form->PrinterBox->setCurrentIndex(2);
+        emit form->PrinterBox->activated(2); // the user picks "Gamma"
+    });
+    EXPECT_EQ(testsupport::messages().texts(), QStringList{"Fehler beim Holen der Daten für 'PrinterIndex'"});
+    testsupport::messages().clear();
+
+    f.preview([](TPrevForm *form) {
+        EXPECT_EQ(form->PrinterBox->currentText(), "Gamma");
+        testsupport::click(form->T8);
+    });
+    EXPECT_EQ(testsupport::messages().count(), 0);
+    EXPECT_TRUE(testsupport::modals().shown().isEmpty());
+    ASSERT_EQ(f.printers.jobs().size(), 1);
+    EXPECT_EQ(f.printers.jobs()[0].printerName, "Gamma");
+    EXPECT_EQ(f.printers.jobs()[0].title, "Tagesbericht vom 05.03.2007 (Nord)");
+
+    // A stored position beyond the list: no selection, the default printer.
+    {
+        platform::sys::Registry reg;
+        reg.OpenKey(common::PrinterKey, true);
+        reg.WriteInteger("PrinterIndex", 7);
+    }
+    f.preview([](TPrevForm *form) {
+        EXPECT_EQ(form->PrinterBox->currentIndex(), -1);
+        testsupport::click(form, "StandardDruck1");
+    });
+    ASSERT_EQ(f.printers.jobs().size(), 2);
+    EXPECT_EQ(f.printers.jobs()[1].printerName, "");
+}
+
+TEST(TPrevForm, PrintsOnlyAfterAConfirmedPrinterSetup)
+{
+    struct Case
+    {
+        ReportProgram program;
+        const char *trigger;
+    } cases[] = {{ReportProgram::Velmora, "T8"},
+                 {ReportProgram::Kontira, "T8"},
+                 {ReportProgram::Trassel, "AuswahlvorAusdruck1"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.trigger);
+        Fixture f(c.program, 3);
+        testsupport::modals().expect([](QDialog *) { return int(QDialog::Rejected); }, "PrintDialog");
+        f.preview([&](TPrevForm *form) { testsupport::click(form, c.trigger); });
+        EXPECT_TRUE(f.printers.jobs().isEmpty()); // cancelled: nothing printed
+        EXPECT_EQ(f.bericht.Tag(), 1);
+
+        testsupport::modals().expect(
+            [](QDialog *d) {
+                auto *dialog = qobject_cast<QPrintDialog *>(d);
+                dialog->printer()->setPrinterName("Beta");
+                dialog->printer()->setCopyCount(2);
+                return int(QDialog::Accepted);
+            },
+            "PrintDialog");
+        f.preview([&](TPrevForm *form) { testsupport::click(form, c.trigger); });
+        ASSERT_EQ(f.printers.jobs().size(), 1);
+        EXPECT_EQ(f.printers.jobs()[0].settings.Copies, 2);
+        EXPECT_EQ(f.bericht.Tag(), 0);
+        testsupport::messages().clear();
+    }
+}
+
+TEST(TPrevForm, EscapeClosesAndThePreviewCallReturnsAfterwards)
+{
+    Fixture f(ReportProgram::Velmora, 3);
+    setPreviewHost(nullptr); // the real local event loop
+    bool closedByTimer = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(common::PrevForm);
+        QApplication::setActiveWindow(common::PrevForm);
+        QTest::keyClick(common::PrevForm, Qt::Key_Escape);
+        closedByTimer = true;
+    });
+    f.bericht.Preview(); // returns only once the window is gone
+    EXPECT_TRUE(closedByTimer);
+    EXPECT_TRUE(common::PrevForm.isNull());
+    EXPECT_FALSE(f.bericht.QRPrinter()->previewAttached());
+
+    QTimer::singleShot(0, [] { testsupport::click(common::PrevForm, "T10"); });
+    f.bericht.Preview();
+    EXPECT_TRUE(common::PrevForm.isNull());
+}
+
+TEST(TPrevForm, HelpHoverTextsAndCaptions)
+{
+    testsupport::ProgramFolder folder("velmora");
+    common::setReportProgram(ReportProgram::Velmora);
+    auto *form = new TPrevForm;
+    testsupport::click(form->T11);
+    ASSERT_EQ(testsupport::shell().helps.size(), 1);
+    EXPECT_EQ(testsupport::shell().helps[0].first, platform::sys::programFolder() + "hilfe/report.hlp");
+    EXPECT_EQ(testsupport::shell().helps[0].second, 2000);
+
+    hover(form->T2);
+    EXPECT_EQ(form->status->text(), "Vorherige Seite anzeigen.");
+    hover(form->T7);
+    EXPECT_EQ(form->status->text(), "Vergrößert den Bericht auf die Seitenbreite.");
+    hover(form->T1); // no hover text of its own
+    EXPECT_EQ(form->status->text(), "Vergrößert den Bericht auf die Seitenbreite.");
+    hover(form->zoom);
+    EXPECT_EQ(form->status->text(), "Verändert den Vergrößerungsfaktor der Seitenanzeige.");
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(form->Preview->viewport(), &move);
+    EXPECT_EQ(form->status->text(), "");
+
+    // Captions of the navigation bar: hidden at start although the item carries the mark.
+    EXPECT_TRUE(form->Symbolunterschriften1->isChecked());
+    EXPECT_EQ(form->T1->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    testsupport::click(form, "Symbolunterschriften1");
+    EXPECT_FALSE(form->Symbolunterschriften1->isChecked());
+    EXPECT_EQ(form->T1->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    testsupport::click(form, "Symbolunterschriften1");
+    EXPECT_TRUE(form->Symbolunterschriften1->isChecked());
+    EXPECT_EQ(form->T1->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    EXPECT_EQ(form->T1->height(), 20);
+    form->close();
+}

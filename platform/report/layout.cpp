@@ -712,19 +712,24 @@ void Engine::run()
     }
 
     collect();
+    // Bound controls stop following the walk; not on a master, whose detail would stop
+    // following too.
+    std::vector<ReportDataSet *> quiet;
     for (auto &l : m_levels)
-        if (l->dataSet)
-            l->dataSet->DisableControls();
+        if (l->dataSet && l->subDetails.isEmpty()
+            && std::find(quiet.begin(), quiet.end(), l->dataSet) == quiet.end())
+            quiet.push_back(l->dataSet);
+    for (ReportDataSet *ds : quiet)
+        ds->DisableControls();
     struct Restore
     {
-        std::vector<std::unique_ptr<Level>> &levels;
+        std::vector<ReportDataSet *> &quiet;
         ~Restore()
         {
-            for (auto &l : levels)
-                if (l->dataSet)
-                    l->dataSet->EnableControls();
+            for (ReportDataSet *ds : quiet)
+                ds->EnableControls();
         }
-    } restore{m_levels};
+    } restore{quiet};
 
     bindAll();
     ReportDataSet *main = m_r.DataSet();

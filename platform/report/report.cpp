@@ -1,5 +1,6 @@
 #include "report.h"
 
+#include "dbdataset.h"
 #include "preview.h"
 #include "textmetrics.h"
 
@@ -38,6 +39,17 @@ DBText::DBText(Band *band, const QString &name, ReportDataSet *dataSet, const QS
 {
 }
 
+DBText::DBText(Band *band, const QString &name, platform::db::DataSet *dataSet, const QString &field,
+               const QRectF &bounds)
+    : TextItem(band, name, bounds), m_dataSet(band->report()->dataSetFor(dataSet)), m_field(field)
+{
+}
+
+void DBText::setDataSet(platform::db::DataSet *ds)
+{
+    m_dataSet = band()->report()->dataSetFor(ds);
+}
+
 Expr::Expr(Band *band, const QString &name, const QString &expression, const QRectF &bounds)
     : TextItem(band, name, bounds), m_expression(expression)
 {
@@ -71,6 +83,11 @@ QFont Band::effectiveFont() const
     return m_font ? *m_font : report()->Font();
 }
 
+void Band::setDataSet(platform::db::DataSet *ds)
+{
+    m_dataSet = report()->dataSetFor(ds);
+}
+
 QList<ReportItem *> Band::items() const
 {
     return findChildren<ReportItem *>(Qt::FindDirectChildrenOnly);
@@ -91,6 +108,17 @@ void Report::AddDataSet(ReportDataSet *ds)
 {
     if (ds && std::find(m_extraDataSets.begin(), m_extraDataSets.end(), ds) == m_extraDataSets.end())
         m_extraDataSets.push_back(ds);
+}
+
+ReportDataSet *Report::dataSetFor(platform::db::DataSet *ds)
+{
+    if (!ds)
+        return nullptr;
+    for (const auto &a : m_adapters)
+        if (a->dataSet() == ds)
+            return a.get();
+    m_adapters.push_back(std::make_unique<DbDataSet>(ds));
+    return m_adapters.back().get();
 }
 
 QList<Band *> Report::bands() const

@@ -21,9 +21,14 @@
 #include <optional>
 #include <vector>
 
+namespace platform::db {
+class DataSet;
+}
+
 namespace platform::report {
 
 class Band;
+class DbDataSet;
 class Report;
 
 enum class Orientation { Portrait, Landscape };
@@ -130,8 +135,11 @@ class DBText : public TextItem
 public:
     DBText(Band *band, const QString &name, ReportDataSet *dataSet, const QString &field,
            const QRectF &bounds = {});
+    DBText(Band *band, const QString &name, platform::db::DataSet *dataSet, const QString &field,
+           const QRectF &bounds = {});
     ReportDataSet *DataSet() const { return m_dataSet; }
     void setDataSet(ReportDataSet *ds) { m_dataSet = ds; }
+    void setDataSet(platform::db::DataSet *ds);
     const QString &DataField() const { return m_field; }
     void setDataField(const QString &f) { m_field = f; }
     const QString &Mask() const { return m_mask; }
@@ -255,6 +263,7 @@ public:
     // Sub-detail: its own dataset, linked to the master's.
     ReportDataSet *DataSet() const { return m_dataSet; }
     void setDataSet(ReportDataSet *ds) { m_dataSet = ds; }
+    void setDataSet(platform::db::DataSet *ds);
 
     // Page header and footer.
     bool PrintOnFirstPage() const { return m_onFirst; }
@@ -308,8 +317,12 @@ public:
 
     ReportDataSet *DataSet() const { return m_dataSet; }
     void setDataSet(ReportDataSet *ds) { m_dataSet = ds; }
+    void setDataSet(platform::db::DataSet *ds) { m_dataSet = dataSetFor(ds); }
     // Further datasets that expressions may name.
     void AddDataSet(ReportDataSet *ds);
+    void AddDataSet(platform::db::DataSet *ds) { AddDataSet(dataSetFor(ds)); }
+    // The engine's view of one of the suite's datasets (one per dataset, kept by the report).
+    ReportDataSet *dataSetFor(platform::db::DataSet *ds);
 
     // Runs when preparation starts; setting PrintReport to false prepares no page.
     BeforePrintHandler BeforePrint;
@@ -345,6 +358,7 @@ private:
     bool m_printIfEmpty = true;
     ReportDataSet *m_dataSet = nullptr;
     std::vector<ReportDataSet *> m_extraDataSets;
+    std::vector<std::unique_ptr<DbDataSet>> m_adapters;
     std::unique_ptr<ReportPrinter> m_printer;
     platform::report::PrinterSettings m_settings;
 };

@@ -1,0 +1,96 @@
+#include "dbdataset.h"
+
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
+
+namespace platform::report {
+
+DbDataSet::DbDataSet(platform::db::DataSet *dataSet) : m_ds(dataSet) {}
+
+platform::db::DataSet *DbDataSet::dataSet() const
+{
+    return m_ds;
+}
+
+QString DbDataSet::Name() const
+{
+    return m_ds ? m_ds->objectName() : QString();
+}
+
+void DbDataSet::First()
+{
+    if (m_ds)
+        m_ds->First();
+}
+
+void DbDataSet::Next()
+{
+    if (m_ds)
+        m_ds->Next();
+}
+
+bool DbDataSet::Eof() const
+{
+    return !m_ds || !m_ds->Active() || m_ds->Eof();
+}
+
+int DbDataSet::RecordCount() const
+{
+    return m_ds && m_ds->Active() ? m_ds->RecordCount() : 0;
+}
+
+int DbDataSet::FieldIndex(const QString &name) const
+{
+    if (!m_ds)
+        return -1;
+    const platform::db::Field *f = m_ds->FindField(name);
+    return f ? f->Index() : -1;
+}
+
+Value DbDataSet::FieldValue(int index) const
+{
+    if (!m_ds || index < 0 || index >= m_ds->FieldCount() || Eof())
+        return Value();
+    const platform::db::Field *f = m_ds->Fields().at(index);
+    if (f->IsNull())
+        return Value();
+    switch (f->DataType()) {
+    case platform::db::ftInteger:
+    case platform::db::ftAutoInc:
+    case platform::db::ftFloat:
+    case platform::db::ftCurrency:
+        return Value(f->AsFloat());
+    case platform::db::ftDate:
+    case platform::db::ftDateTime:
+    case platform::db::ftTime:
+        return Value(f->AsDateTime());
+    case platform::db::ftBoolean:
+        return Value(f->AsBoolean());
+    case platform::db::ftString:
+    case platform::db::ftMemo:
+    case platform::db::ftUnknown:
+        break;
+    }
+    return Value(f->AsString());
+}
+
+QString DbDataSet::DisplayText(int index) const
+{
+    if (!m_ds || index < 0 || index >= m_ds->FieldCount() || Eof())
+        return QString();
+    return m_ds->Fields().at(index)->DisplayText();
+}
+
+void DbDataSet::DisableControls()
+{
+    if (m_ds)
+        m_ds->DisableControls();
+}
+
+void DbDataSet::EnableControls()
+{
+    if (m_ds)
+        m_ds->EnableControls();
+}
+
+} // namespace platform::report

@@ -1,0 +1,97 @@
+// Reports over the suite's own datasets: a master table with a linked detail table in SQLite.
+#include "platform/db/connection.h"
+#include "platform/db/datasource.h"
+#include "platform/db/table.h"
+#include "platform/report/report.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace platform::report;
+
+namespace {
+
+const char *const Fleet = R"(
+CREATE TABLE Fahrzeug (Id INTEGER PRIMARY KEY AUTOINCREMENT, Fahrzeug VARCHAR(40), Aktiv BOOLEAN);
+CREATE TABLE Verbrauch (Id INTEGER PRIMARY KEY AUTOINCREMENT, Fid INTEGER, Datum DATE, Menge REAL,
+                        Preis CURRENCY);
+INSERT INTO Fahrzeug (Fahrzeug, Aktiv) VALUES ('LKW 1', 1), ('Bagger', 1), ('Stapler', 0);
+INSERT INTO Verbrauch (Fid, Datum, Menge, Preis) VALUES
+  (1, '2006-03-05 00:00:00', 60, 1.0), (3, '2006-03-06 00:00:00', 5, NULL),
+  (1, '2006-03-20 00:00:00', 30, NULL);
+)";
+
+struct FleetDb
+{
+    QTemporaryDir dir;
+    platform::db::Connection conn;
+    platform::db::Table master;
+    platform::db::DataSource masterDS;
+    platform::db::Table detail;
+
+    FleetDb()
+    {
+        const QString path = dir.filePath("fleet.db");
+        sqlite3 *db = nullptr;
+        sqlite3_open(path.toUtf8().constData(), &db);
+        sqlite3_exec(db, Fleet, nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        conn.SetDatabaseName(path);
+        conn.Open();
+        master.setObjectName("MasterTable");
+        master.SetDatabase(&conn);
+        master.SetTableName("Fahrzeug.db");
+        masterDS.SetDataSet(&master);
+        detail.setObjectName("DetailTable");
+        detail.SetDatabase(&conn);
+        detail.SetTableName("Verbrauch.DB");
+        detail.SetIndexFieldNames("Fid");
+        detail.SetMasterSource(&masterDS);
+        detail.SetMasterFields("Id");
+        master.Open();
+        detail.Open();
+    }
+};
+
+} // namespace
+
+TEST(ReportOverDatabase, SubDetailFollowsItsMasterTable)
+{
+    FleetDb db;
+    Report bericht;
+    bericht.setDataSet(&db.master);
+    auto *band = new Band(&bericht, BandType::Detail, "DetailBand1", 8);
+    new DBText(band, "Fahrzeug", &db.master, "Fahrzeug");
+    auto *sub = new Band(&bericht, BandType::SubDetail, "QRSubDetail1", 5);
+    sub->setDataSet(&db.detail);
+    new DBText(sub, "Datum", &db.detail, "Datum");
+    auto *menge = new DBText(sub, "Menge", &db.detail, "Menge");
+    menge->setMask("## L");
+    new DBText(sub, "Preis", &db.detail, "Preis");
+    auto *summary = new Band(&bericht, BandType::Summary, "SummaryBand1", 5);
+    auto *sum = new Expr(summary, "Gesamtmenge", "sum(detailtable.MENGE)");
+    sum->setMask("## L");
+    new Expr(summary, "Anzahl", "sum(1)");
+
+    bericht.Prepare();
+    const PageList &pages = bericht.Pages();
+    ASSERT_EQ(pages.count(), 1);
+    EXPECT_EQ(pages.pages[0].bandNames(),
+              (QStringList{"DetailBand1", "QRSubDetail1", "QRSubDetail1", "DetailBand1", "DetailBand1",
+                           "QRSubDetail1", "SummaryBand1"}));
+    EXPECT_EQ(pages.textsOfItem("Fahrzeug"), (QStringList{"LKW 1", "Bagger", "Stapler"}));
+    EXPECT_EQ(pages.textsOfItem("Datum"), (QStringList{"05.03.2006", "20.03.2006", "06.03.2006"}));
+    EXPECT_EQ(pages.textsOfItem("Menge"), (QStringList{"60 L", "30 L", "5 L"}));
+    EXPECT_EQ(pages.textsOfItem("Preis"), (QStringList{"1,00 €", "", ""}));
+    EXPECT_EQ(pages.textsOfItem("Gesamtmenge"), QStringList{"95 L"});
+    EXPECT_EQ(pages.textsOfItem("Anzahl"), QStringList{"3"}); // records of the report's own dataset
+
+    // A filter set between runs narrows the next run.
+    db.master.SetFilter("aktiv");
+    db.master.SetFiltered(true);
+    bericht.Prepare();
+    EXPECT_EQ(bericht.Pages().textsOfItem("Fahrzeug"), (QStringList{"LKW 1", "Bagger"}));
+    EXPECT_EQ(bericht.Pages().textsOfItem("Gesamtmenge"), QStringList{"90 L"});
+}

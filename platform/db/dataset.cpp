@@ -125,13 +125,13 @@ Field *DataSet::AddField(const QString &name, FieldType type, int size, FieldKin
 {
     if (Active())
         throw EDatabaseError(QStringLiteral("Felder können einer geöffneten Datenmenge nicht hinzugefügt werden"));
-    if (FindField(name))
-        throw EDatabaseError(QStringLiteral("Feld '%1' ist bereits vorhanden").arg(name));
     if (!hasPersistentFields()) {
         // Fields made from an earlier result give way to declared ones.
         qDeleteAll(m_fields);
         m_fields.clear();
     }
+    if (FindField(name))
+        throw EDatabaseError(QStringLiteral("Feld '%1' ist bereits vorhanden").arg(name));
     auto *f = new Field(this, name, type, size, kind);
     f->m_persistent = true;
     m_fields.append(f);
@@ -576,9 +576,16 @@ QVariant DataSet::valueIn(Record *record, const Field *field) const
 
 void DataSet::ensureCalc(Record *record) const
 {
-    if (m_calcCount == 0 || record->calcGen == m_calcGen || m_calcRecord == record)
+    if (m_calcCount == 0 || m_calcRecord == record)
         return;
-    record->calcGen = m_calcGen;
+    // Calculated values may use lookup fields: a change in a lookup source counts too.
+    quint64 stamp = m_calcGen * 1000003u;
+    for (Field *f : m_fields)
+        if (f->Lookup() && f->LookupDataSet())
+            stamp += f->LookupDataSet()->m_dataVersion * 7919u + (f->LookupDataSet()->Active() ? 1 : 0);
+    if (record->calcGen == stamp)
+        return;
+    record->calcGen = stamp;
     for (QVariant &v : record->calc)
         v = QVariant();
     if (!OnCalcFields)

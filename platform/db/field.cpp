@@ -138,7 +138,7 @@ void Field::Clear()
 void Field::setInternal(const QVariant &internal)
 {
     QVariant v = internal;
-    if (v.isValid() && m_type == ftString && m_size > 0) {
+    if (v.isValid() && m_type == ftString && m_size > 0 && m_kind != fkLookup) {
         const QString s = v.toString();
         if (s.size() > m_size)
             v = s.left(m_size);

@@ -235,8 +235,19 @@ DataSet::SelectSpec Query::selectSpec()
     const qsizetype at = afterSelect(spec.sql);
     if (at < 0)
         throw EDatabaseError(QStringLiteral("Nur eine SELECT-Anweisung kann bearbeitet werden"));
+    // The key column: the table's INTEGER PRIMARY KEY (the rowid under its own name, which a
+    // parenthesised join still shows), else the rowid.
+    QString key = QStringLiteral("rowid");
+    {
+        detail::Statement pk(*c, QStringLiteral("SELECT name FROM pragma_table_info(?1) WHERE pk > 0 "
+                                                "AND upper(type) = 'INTEGER' AND (SELECT count(*) FROM "
+                                                "pragma_table_info(?1) WHERE pk > 0) = 1"));
+        pk.bind({}, {table});
+        if (pk.step())
+            key = detail::quoteIdent(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(pk.get(), 0))));
+    }
     auto withKey = [&](const QString &qualifier) {
-        return spec.sql.left(at) + u' ' + detail::quoteIdent(qualifier) + QStringLiteral(".rowid AS \"rowid\",")
+        return spec.sql.left(at) + u' ' + detail::quoteIdent(qualifier) + u'.' + key + QStringLiteral(" AS \"rowid\",")
                + spec.sql.mid(at);
     };
     QString sql = withKey(table);

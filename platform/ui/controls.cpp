@@ -45,7 +45,10 @@ int Edit::MaxLength() const
 
 void Edit::setMaxLength(int length)
 {
-    QLineEdit::setMaxLength(length > 0 ? length : 32767);
+    // Setting it again would reset the cursor and selection.
+    const int wanted = length > 0 ? length : 32767;
+    if (maxLength() != wanted)
+        QLineEdit::setMaxLength(wanted);
 }
 
 void Edit::keyPressEvent(QKeyEvent *event)

@@ -270,7 +270,21 @@ void MaskEdit::setText(const QString &text)
         QLineEdit::setText(m_mask.editTextFor(text));
 }
 
+QString MaskEdit::ValueText() const
+{
+    if (!m_mask.isNull() && m_mask.isEmpty(displayText()))
+        return QString();
+    return Text();
+}
+
 bool MaskEdit::isPartlyFilled() const
+{
+    if (!m_checkOnLeave)
+        return false;
+    return partlyFilled();
+}
+
+bool MaskEdit::partlyFilled() const
 {
     if (m_mask.isNull())
         return false;
@@ -280,7 +294,7 @@ bool MaskEdit::isPartlyFilled() const
 
 void MaskEdit::ValidateEdit() const
 {
-    if (isPartlyFilled())
+    if (partlyFilled())
         throw platform::sys::EConvertError(maskErrorMessage());
 }
 

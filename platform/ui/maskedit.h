@@ -79,8 +79,14 @@ public:
     void setText(const QString &text);
     // The text with blank characters as shown while editing.
     QString EditText() const { return displayText(); }
+    // The text as a value: empty when no input position is filled (a time left blank is no
+    // time, not the text "  :  ").
+    QString ValueText() const;
     // True while the mask holds input that is neither empty nor complete.
     bool isPartlyFilled() const;
+    // Whether leaving the edit part-filled is refused (on by default; editors of a grid check
+    // when the grid takes their text).
+    void setCheckOnLeave(bool on) { m_checkOnLeave = on; }
     // Raises the mask error when the edit holds a part-filled value.
     void ValidateEdit() const;
 
@@ -94,10 +100,12 @@ protected:
 private:
     // Shows the mask error and keeps the focus; false when the text is acceptable.
     bool refuseLeaving();
+    bool partlyFilled() const;
 
     EditMask m_mask;
     QString m_focusText;
     bool m_filtering = false;
+    bool m_checkOnLeave = true;
     bool m_refusing = false;
 };
 

@@ -1,0 +1,752 @@
+#include "dbgrid.h"
+
+#include "controls.h"
+#include "handlers.h"
+#include "maskedit.h"
+
+#include "platform/db/dataset.h"
+#include "platform/sys/application.h"
+#include "platform/sys/messages.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QTimer>
+
+namespace platform::ui {
+
+using platform::db::DataSet;
+using platform::db::Field;
+
+static QString gridDeleteQuestion()
+{
+    return QStringLiteral("Datensatz löschen?");
+}
+
+static bool isEditing(const DataSet *ds)
+{
+    return ds && (ds->State() == platform::db::dsEdit || ds->State() == platform::db::dsInsert);
+}
+
+// Whether a field can take text typed into a cell.
+static bool typable(const Field *f)
+{
+    return f && !f->ReadOnly() && !f->Calculated() && f->DataType() != platform::db::ftAutoInc;
+}
+
+// ---------------------------------------------------------------------------------------------
+// DataSetModel
+
+DataSetModel::DataSetModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void DataSetModel::setDataSet(DataSet *dataSet)
+{
+    m_dataSet = dataSet;
+    refresh();
+}
+
+void DataSetModel::resolve()
+{
+    m_columns.clear();
+    DataSet *ds = m_dataSet;
+    if (m_declared.isEmpty()) {
+        if (!ds)
+            return;
+        for (Field *f : ds->Fields()) {
+            if (!f->Visible())
+                continue;
+            Effective e;
+            e.column.FieldName = f->FieldName();
+            e.field = f;
+            m_columns.append(e);
+        }
+        return;
+    }
+    for (const Column &c : std::as_const(m_declared)) {
+        if (!c.Visible)
+            continue;
+        Effective e;
+        e.column = c;
+        e.field = ds ? ds->FindField(c.FieldName) : nullptr;
+        m_columns.append(e);
+    }
+}
+
+int DataSetModel::countRows() const
+{
+    DataSet *ds = m_dataSet;
+    if (!ds || !ds->Active())
+        return 0;
+    return std::max(ds->RecordCount(), ds->RecNo());
+}
+
+void DataSetModel::refresh()
+{
+    beginResetModel();
+    resolve();
+    m_rows = countRows();
+    if (m_indicatorRow >= m_rows)
+        m_indicatorRow = -1;
+    endResetModel();
+}
+
+void DataSetModel::rowsChanged(int row)
+{
+    if (m_rows == 0 || m_columns.isEmpty())
+        return;
+    if (row < 0)
+        emit dataChanged(index(0, 0), index(m_rows - 1, int(m_columns.size()) - 1));
+    else if (row < m_rows)
+        emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
+}
+
+void DataSetModel::setIndicator(int row, QString mark)
+{
+    const int old = m_indicatorRow;
+    m_indicatorRow = row;
+    m_indicatorMark = std::move(mark);
+    if (old >= 0 && old < m_rows)
+        emit headerDataChanged(Qt::Vertical, old, old);
+    if (row >= 0 && row < m_rows)
+        emit headerDataChanged(Qt::Vertical, row, row);
+}
+
+Field *DataSetModel::field(int column) const
+{
+    return column >= 0 && column < m_columns.size() ? m_columns[column].field.data() : nullptr;
+}
+
+const Column &DataSetModel::column(int column) const
+{
+    static const Column none;
+    return column >= 0 && column < m_columns.size() ? m_columns[column].column : none;
+}
+
+int DataSetModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int DataSetModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant DataSetModel::data(const QModelIndex &index, int role) const
+{
+    DataSet *ds = m_dataSet;
+    Field *f = field(index.column());
+    if (!index.isValid() || !ds || !ds->Active() || !f)
+        return {};
+    // The structure may be behind the dataset for a moment; never read past its records.
+    if (index.row() >= countRows())
+        return {};
+    const bool boolean = f->DataType() == platform::db::ftBoolean;
+    switch (role) {
+    case Qt::DisplayRole: {
+        if (boolean)
+            return {};
+        platform::db::RecordView view(*ds, index.row() + 1);
+        return f->DisplayText();
+    }
+    case Qt::EditRole: {
+        platform::db::RecordView view(*ds, index.row() + 1);
+        return f->Text();
+    }
+    case Qt::CheckStateRole: {
+        if (!boolean)
+            return {};
+        platform::db::RecordView view(*ds, index.row() + 1);
+        if (f->IsNull())
+            return Qt::PartiallyChecked;
+        return f->AsBoolean() ? Qt::Checked : Qt::Unchecked;
+    }
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(f->Alignment() | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section == m_indicatorRow ? m_indicatorMark : QString();
+    if (section < 0 || section >= m_columns.size())
+        return {};
+    const Effective &e = m_columns[section];
+    if (!e.column.Title.isEmpty())
+        return e.column.Title;
+    return e.field ? e.field->DisplayLabel() : e.column.FieldName;
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    Field *f = field(index.column());
+    if (!m_editable || !typable(f) || column(index.column()).ReadOnly)
+        return flags;
+    if (f->DataType() == platform::db::ftBoolean)
+        return flags | Qt::ItemIsUserCheckable;
+    return flags | Qt::ItemIsEditable;
+}
+
+bool DataSetModel::setData(const QModelIndex &index, const QVariant &, int role)
+{
+    if (role == Qt::CheckStateRole && onToggle)
+        return onToggle(index);
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// DBGrid::Link
+
+class DBGrid::Link : public platform::db::DataLink
+{
+public:
+    explicit Link(DBGrid *grid) : m_grid(grid) {}
+
+protected:
+    void ActiveChanged() override { m_grid->resetModel(); }
+    void DataSetChanged() override { m_grid->resetModel(); }
+    void DataSetScrolled() override { m_grid->syncCurrent(); }
+    void RecordChanged(Field *) override
+    {
+        if (DataSet *ds = GetDataSet())
+            m_grid->m_model->rowsChanged(ds->RecNo() - 1);
+    }
+    void EditingChanged() override
+    {
+        if (!Editing())
+            m_grid->m_pending = {};
+        m_grid->updateIndicator();
+    }
+    void UpdateData() override { m_grid->handIn(); }
+
+private:
+    DBGrid *m_grid;
+};
+
+// ---------------------------------------------------------------------------------------------
+// DBGrid::Delegate: in-place editors and cell lines
+
+class DBGrid::Delegate : public QStyledItemDelegate
+{
+public:
+    explicit Delegate(DBGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QPointer<QWidget> editor;
+    QPersistentModelIndex editorIndex;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        DBGrid *g = m_grid;
+        Field *f = g->m_model->field(index.column());
+        const Column &column = g->m_model->column(index.column());
+        if (!g->canEdit() || !typable(f) || column.ReadOnly || f->DataType() == platform::db::ftBoolean)
+            return nullptr;
+        bool editing = false;
+        ++g->m_busy;
+        runHandler([&] { editing = g->m_link->Edit(); });
+        --g->m_busy;
+        if (!editing)
+            return nullptr;
+        QWidget *w = nullptr;
+        if (!column.PickList.isEmpty()) {
+            auto *combo = new ComboBox(parent);
+            combo->setStyle(ComboStyle::DropDown);
+            combo->setItems(column.PickList);
+            w = combo;
+        } else if (f->Lookup() && f->LookupDataSet() && f->LookupDataSet()->Active()) {
+            auto *combo = new ComboBox(parent);
+            combo->setStyle(ComboStyle::DropDownList);
+            DataSet *list = f->LookupDataSet();
+            QStringList items;
+            if (Field *shown = list->FindField(f->LookupResultField())) {
+                for (int r = 1; r <= list->RecordCount(); ++r) {
+                    platform::db::RecordView view(*list, r);
+                    items << shown->DisplayText();
+                }
+            }
+            combo->setItems(items);
+            w = combo;
+        } else {
+            auto *edit = new MaskEdit(parent);
+            edit->setCheckOnLeave(false);
+            edit->setFrame(false);
+            if (!f->EditMask().isEmpty())
+                edit->setEditMask(f->EditMask());
+            else if (f->DataType() == platform::db::ftString && f->Size() > 0)
+                edit->setMaxLength(f->Size());
+            w = edit;
+        }
+        const_cast<Delegate *>(this)->editor = w;
+        const_cast<Delegate *>(this)->editorIndex = index;
+        return w;
+    }
+
+    void destroyEditor(QWidget *w, const QModelIndex &index) const override
+    {
+        if (w == editor) {
+            const_cast<Delegate *>(this)->editor = nullptr;
+            const_cast<Delegate *>(this)->editorIndex = QPersistentModelIndex();
+        }
+        QStyledItemDelegate::destroyEditor(w, index);
+    }
+
+    void setEditorData(QWidget *w, const QModelIndex &index) const override
+    {
+        Field *f = m_grid->m_model->field(index.column());
+        const Pending &p = m_grid->m_pending;
+        const QString text = p.isSet() && p.row == index.row() && p.column == index.column()
+            ? p.text
+            : f ? f->Text() : QString();
+        if (auto *combo = qobject_cast<ComboBox *>(w))
+            combo->setText(text);
+        else if (auto *edit = qobject_cast<MaskEdit *>(w))
+            edit->setText(text);
+    }
+
+    void setModelData(QWidget *w, QAbstractItemModel *, const QModelIndex &index) const override
+    {
+        DBGrid *g = m_grid;
+        Field *f = g->m_model->field(index.column());
+        if (!f)
+            return;
+        const QString text = textOf(w);
+        const Pending &p = g->m_pending;
+        const bool pendingHere = p.isSet() && p.row == index.row() && p.column == index.column();
+        if (!pendingHere && text == f->Text())
+            return;
+        ++g->m_busy;
+        try {
+            if (auto *edit = qobject_cast<MaskEdit *>(w))
+                edit->ValidateEdit();
+            f->SetText(text);
+            g->m_pending = {};
+        } catch (...) {
+            platform::sys::showCurrentException();
+            g->m_pending = {index.row(), index.column(), text};
+            g->m_commitFailed = true;
+            QTimer::singleShot(0, g, &DBGrid::reopenPending);
+        }
+        --g->m_busy;
+    }
+
+    // The text an editor holds; an untouched mask counts as empty.
+    static QString textOf(QWidget *w)
+    {
+        if (auto *combo = qobject_cast<ComboBox *>(w))
+            return combo->currentText();
+        if (auto *edit = qobject_cast<MaskEdit *>(w))
+            return edit->ValueText();
+        return {};
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        const DBGridOptions o = m_grid->m_options;
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        if (o & dgRowLines)
+            painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        if (o & dgColLines)
+            painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->restore();
+    }
+
+private:
+    DBGrid *m_grid;
+};
+
+// ---------------------------------------------------------------------------------------------
+// DBGrid
+
+DBGrid::DBGrid(QWidget *parent)
+    : QTableView(parent), m_model(new DataSetModel(this)), m_link(new Link(this)), m_delegate(new Delegate(this))
+{
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setWordWrap(false);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setHighlightSections(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setMinimumWidth(16);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_model->onToggle = [this](const QModelIndex &index) { return toggle(index); };
+    connect(qApp, &QApplication::focusChanged, this, &DBGrid::onFocusChanged);
+    applyOptions();
+}
+
+DBGrid::~DBGrid()
+{
+    delete m_link;
+}
+
+platform::db::DataSource *DBGrid::DataSource() const
+{
+    return m_link->GetDataSource();
+}
+
+void DBGrid::setDataSource(platform::db::DataSource *source)
+{
+    m_link->SetDataSource(source);
+    resetModel();
+}
+
+DataSet *DBGrid::dataSet() const
+{
+    return m_link->Active() ? m_link->GetDataSet() : nullptr;
+}
+
+bool DBGrid::canEdit() const
+{
+    DataSet *ds = dataSet();
+    return (m_options & dgEditing) && !(m_options & dgRowSelect) && !m_readOnly && !m_link->ReadOnly()
+        && ds && ds->CanModify();
+}
+
+void DBGrid::setOptions(DBGridOptions options)
+{
+    m_options = options;
+    applyOptions();
+}
+
+void DBGrid::setReadOnly(bool on)
+{
+    m_readOnly = on;
+    applyOptions();
+}
+
+void DBGrid::applyOptions()
+{
+    horizontalHeader()->setVisible(m_options & dgTitles);
+    verticalHeader()->setVisible(m_options & dgIndicator);
+    setShowGrid(false);
+    setSelectionBehavior(m_options & dgRowSelect ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    setTabKeyNavigation(m_options & dgTabs);
+    horizontalHeader()->setSectionResizeMode(m_options & dgColumnResize ? QHeaderView::Interactive
+                                                                        : QHeaderView::Fixed);
+    const bool editable = (m_options & dgEditing) && !(m_options & dgRowSelect) && !m_readOnly;
+    m_model->setEditable(editable);
+    setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                   | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                             : QAbstractItemView::NoEditTriggers);
+    viewport()->update();
+}
+
+Column &DBGrid::addColumn(const QString &fieldName, const QString &title, int width)
+{
+    Column c;
+    c.FieldName = fieldName;
+    c.Title = title;
+    c.Width = width;
+    m_model->declared().append(c);
+    columnsChanged();
+    return m_model->declared().last();
+}
+
+void DBGrid::columnsChanged()
+{
+    m_columnsApplied.clear();
+    resetModel();
+}
+
+Field *DBGrid::SelectedField() const
+{
+    return m_model->field(currentIndex().column());
+}
+
+void DBGrid::applyColumnWidths()
+{
+    QStringList names;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        Field *f = m_model->field(c);
+        names << (f ? f->FieldName() : m_model->column(c).FieldName);
+    }
+    const QString signature = names.join(u';');
+    if (signature == m_columnsApplied)
+        return;
+    m_columnsApplied = signature;
+    const int charWidth = fontMetrics().averageCharWidth();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const Column &col = m_model->column(c);
+        int width = col.Width;
+        if (width < 0) {
+            Field *f = m_model->field(c);
+            const int chars = f ? std::max<int>(f->DisplayWidth(), int(f->DisplayLabel().size())) : 10;
+            width = std::min(chars * charWidth + 8, 300);
+        }
+        setColumnWidth(c, width);
+    }
+}
+
+void DBGrid::resetModel()
+{
+    if (m_busy) {
+        if (!m_needReset) {
+            m_needReset = true;
+            QTimer::singleShot(0, this, &DBGrid::flush);
+        }
+        return;
+    }
+    m_needReset = false;
+    ++m_syncing;
+    m_model->setDataSet(m_link->GetDataSet());
+    applyColumnWidths();
+    --m_syncing;
+    syncCurrent();
+}
+
+void DBGrid::flush()
+{
+    if (m_busy) {
+        QTimer::singleShot(0, this, &DBGrid::flush);
+        return;
+    }
+    if (m_needReset)
+        resetModel();
+}
+
+void DBGrid::syncCurrent()
+{
+    if (m_needReset)
+        return;
+    DataSet *ds = dataSet();
+    const int row = ds && !ds->IsEmpty() ? ds->RecNo() - 1 : -1;
+    if (row >= m_model->rows()) {
+        resetModel();
+        return;
+    }
+    ++m_syncing;
+    if (row < 0 || m_model->columnCount() == 0) {
+        if (selectionModel())
+            selectionModel()->clear();
+    } else {
+        const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+        const QModelIndex target = m_model->index(row, column);
+        if (currentIndex() != target) {
+            QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect;
+            if (m_options & dgRowSelect)
+                flags |= QItemSelectionModel::Rows;
+            selectionModel()->setCurrentIndex(target, flags);
+        }
+        scrollTo(target);
+    }
+    --m_syncing;
+    updateIndicator();
+}
+
+void DBGrid::updateIndicator()
+{
+    DataSet *ds = dataSet();
+    if (!ds || ds->IsEmpty()) {
+        m_model->setIndicator(-1, QString());
+        return;
+    }
+    QString mark = QStringLiteral("►");
+    if (ds->State() == platform::db::dsEdit)
+        mark = QStringLiteral("I");
+    else if (ds->State() == platform::db::dsInsert)
+        mark = QStringLiteral("*");
+    m_model->setIndicator(ds->RecNo() - 1, mark);
+}
+
+void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    if (m_syncing) {
+        QTableView::currentChanged(current, previous);
+        return;
+    }
+    ++m_busy;
+    // The base commits an editor still open on the previous cell.
+    QTableView::currentChanged(current, previous);
+    DataSet *ds = dataSet();
+    bool back = false;
+    if (m_commitFailed) {
+        m_commitFailed = false;
+        back = true;
+    } else if (current.isValid() && ds && current.row() + 1 != ds->RecNo()) {
+        // Moving to another row posts a changed row first; a failure keeps the user here.
+        back = !runHandler([&] {
+            if (m_pending.isSet())
+                handIn();
+            ds->SetRecNo(current.row() + 1);
+        });
+    }
+    --m_busy;
+    if (back && previous.isValid() && !m_needReset) {
+        ++m_syncing;
+        QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect;
+        if (m_options & dgRowSelect)
+            flags |= QItemSelectionModel::Rows;
+        selectionModel()->setCurrentIndex(previous, flags);
+        --m_syncing;
+    }
+    if (!m_needReset && ds && !ds->IsEmpty() && currentIndex().row() != ds->RecNo() - 1)
+        syncCurrent();
+    else
+        updateIndicator();
+}
+
+void DBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (hint == QAbstractItemDelegate::RevertModelCache)
+        m_pending = {};
+    QTableView::closeEditor(editor, hint);
+}
+
+void DBGrid::reopenPending()
+{
+    m_commitFailed = false;
+    if (!m_pending.isSet() || m_needReset)
+        return;
+    const QModelIndex index = m_model->index(m_pending.row, m_pending.column);
+    if (!index.isValid())
+        return;
+    ++m_syncing;
+    setCurrentIndex(index);
+    --m_syncing;
+    setFocus();
+    edit(index);
+}
+
+void DBGrid::handIn()
+{
+    if (m_delegate->editor && m_delegate->editorIndex.isValid()) {
+        const QModelIndex index = m_delegate->editorIndex;
+        Field *f = m_model->field(index.column());
+        const QString text = Delegate::textOf(m_delegate->editor);
+        const bool pendingHere = m_pending.isSet() && m_pending.row == index.row()
+            && m_pending.column == index.column();
+        if (f && (pendingHere || text != f->Text())) {
+            if (auto *edit = qobject_cast<MaskEdit *>(m_delegate->editor.data()))
+                edit->ValidateEdit();
+            f->SetText(text);
+        }
+        m_pending = {};
+        return;
+    }
+    if (m_pending.isSet()) {
+        if (Field *f = m_model->field(m_pending.column))
+            f->SetText(m_pending.text);
+        m_pending = {};
+    }
+}
+
+bool DBGrid::toggle(const QModelIndex &index)
+{
+    DataSet *ds = dataSet();
+    Field *f = m_model->field(index.column());
+    if (!ds || !f || !canEdit() || !typable(f) || m_model->column(index.column()).ReadOnly)
+        return false;
+    if (index.row() + 1 != ds->RecNo())
+        return false;
+    const bool ok = runHandler([&] {
+        if (!m_link->Edit())
+            return;
+        f->SetAsBoolean(f->IsNull() || !f->AsBoolean());
+    });
+    m_model->rowsChanged(index.row());
+    return ok;
+}
+
+void DBGrid::deleteRecord()
+{
+    DataSet *ds = dataSet();
+    if (!ds || ds->IsEmpty() || !ds->CanModify() || m_readOnly || m_link->ReadOnly())
+        return;
+    runHandler([&] {
+        if (!(m_options & dgConfirmDelete)
+            || platform::sys::MessageDlg(gridDeleteQuestion(), platform::sys::MsgIcon::Question,
+                                         platform::sys::MsgButtons::YesNo)
+                   == platform::sys::MsgResult::Yes)
+            ds->Delete();
+    });
+}
+
+void DBGrid::keyPressEvent(QKeyEvent *event)
+{
+    DataSet *ds = dataSet();
+    const int key = event->key();
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (key == Qt::Key_Insert && mods == Qt::NoModifier) {
+        if (canEdit())
+            runHandler([&] { ds->Insert(); });
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Delete && mods == Qt::ControlModifier) {
+        deleteRecord();
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Escape && mods == Qt::NoModifier && isEditing(ds)) {
+        m_pending = {};
+        runHandler([&] { ds->Cancel(); });
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Down && mods == Qt::NoModifier && canEdit() && currentIndex().isValid()
+        && currentIndex().row() == m_model->rows() - 1) {
+        // Down on the last row appends a record (not a second one after an untouched new row).
+        if (!(ds->State() == platform::db::dsInsert && !ds->Modified()))
+            runHandler([&] {
+                if (m_pending.isSet())
+                    handIn();
+                ds->Append();
+            });
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void DBGrid::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = indexAt(event->position().toPoint());
+    QTableView::mousePressEvent(event);
+}
+
+void DBGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    QPointer<DBGrid> self = this;
+    QTableView::mouseReleaseEvent(event);
+    if (!self)
+        return;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && index.isValid() && index == m_pressed) {
+        const int column = index.column();
+        runHandler([&] { emit OnCellClick(column); });
+    }
+}
+
+void DBGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QPointer<DBGrid> self = this;
+    QTableView::mouseDoubleClickEvent(event);
+    if (self && indexAt(event->position().toPoint()).isValid())
+        runHandler([&] { emit OnDblClick(); });
+}
+
+void DBGrid::onFocusChanged(QWidget *old, QWidget *now)
+{
+    if (!(m_options & dgCancelOnExit) || !old || !now)
+        return;
+    const bool wasInside = old == this || isAncestorOf(old);
+    const bool isInside = now == this || isAncestorOf(now);
+    // Popups (a drop-down of an editor) and other windows do not count as leaving.
+    if (!wasInside || isInside || now->window() != window())
+        return;
+    DataSet *ds = dataSet();
+    if (ds && ds->State() == platform::db::dsInsert && !ds->Modified() && !m_pending.isSet())
+        runHandler([&] { ds->Cancel(); });
+}
+
+} // namespace platform::ui

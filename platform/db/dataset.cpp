@@ -367,6 +367,7 @@ void DataSet::loadRows()
     if (m_lookupCache)
         m_lookupCache->entries.clear();
     m_assigned.assign(m_columns.size(), false);
+    m_insertStatements.clear();
 }
 
 void DataSet::buildFields(const std::vector<Column> &constCols)
@@ -1023,43 +1024,47 @@ void DataSet::writeInsert(Record *r)
     Connection *c = m_openedOn ? m_openedOn.data() : requireConnection();
     if (m_updateTable.isEmpty())
         throw EDatabaseError(QStringLiteral("Schreibgeschützte Datenmenge kann nicht geändert werden"));
-    QStringList names;
-    std::vector<size_t> bound;
-    QStringList returning{QStringLiteral("rowid")};
-    std::vector<size_t> returned;
-    for (size_t k = 0; k < m_columns.size(); ++k) {
-        const Column &col = m_columns[k];
-        if (!col.writable)
-            continue;
-        returning << detail::quoteIdent(col.originColumn);
-        returned.push_back(k);
-        if (m_assigned[k]) {
-            names << detail::quoteIdent(col.originColumn);
-            bound.push_back(k);
+    // The statement depends only on which columns were assigned: build it once per pattern.
+    QByteArray pattern(qsizetype(m_columns.size()), '0');
+    for (size_t k = 0; k < m_columns.size(); ++k)
+        if (m_columns[k].writable && m_assigned[k])
+            pattern[qsizetype(k)] = '1';
+    auto it = m_insertStatements.constFind(pattern);
+    if (it == m_insertStatements.constEnd()) {
+        QStringList names, marks;
+        // Assigned values are stored as bound; the database's own values (key, defaults) come back.
+        QStringList returning{QStringLiteral("rowid")};
+        for (size_t k = 0; k < m_columns.size(); ++k) {
+            const Column &col = m_columns[k];
+            if (!col.writable)
+                continue;
+            if (pattern[qsizetype(k)] == '1') {
+                names << detail::quoteIdent(col.originColumn);
+                marks << QStringLiteral("?");
+            } else {
+                returning << detail::quoteIdent(col.originColumn);
+            }
         }
+        QString sql = QStringLiteral("INSERT INTO ") + detail::quoteIdent(m_updateTable);
+        if (names.isEmpty())
+            sql += QStringLiteral(" DEFAULT VALUES");
+        else
+            sql += QStringLiteral(" (") + names.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',') + u')';
+        sql += QStringLiteral(" RETURNING ") + returning.join(u',');
+        it = m_insertStatements.insert(pattern, sql);
     }
-    QString sql = QStringLiteral("INSERT INTO ") + detail::quoteIdent(m_updateTable);
-    if (names.isEmpty()) {
-        sql += QStringLiteral(" DEFAULT VALUES");
-    } else {
-        QStringList marks;
-        for (int i = 0; i < names.size(); ++i)
-            marks << QStringLiteral("?");
-        sql += QStringLiteral(" (") + names.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',') + u')';
-    }
-    sql += QStringLiteral(" RETURNING ") + returning.join(u',');
-    sqlite3_stmt *s = c->cachedStatement(sql);
-    for (size_t i = 0; i < bound.size(); ++i) {
-        const size_t k = bound[i];
-        detail::bindInternal(s, int(i) + 1, columnType(m_columns[k].field, m_columns[k].type), r->values[int(k)]);
-    }
+    sqlite3_stmt *s = c->cachedStatement(*it);
+    int bindIndex = 1;
+    for (size_t k = 0; k < m_columns.size(); ++k)
+        if (pattern[qsizetype(k)] == '1')
+            detail::bindInternal(s, bindIndex++, columnType(m_columns[k].field, m_columns[k].type), r->values[int(k)]);
     if (detail::stepCached(*c, s)) {
         r->hasRowid = true;
         r->rowid = sqlite3_column_int64(s, 0);
-        for (size_t i = 0; i < returned.size(); ++i) {
-            const size_t k = returned[i];
-            r->values[int(k)] = detail::readColumn(s, int(i) + 1, columnType(m_columns[k].field, m_columns[k].type));
-        }
+        int col = 1;
+        for (size_t k = 0; k < m_columns.size(); ++k)
+            if (m_columns[k].writable && pattern[qsizetype(k)] != '1')
+                r->values[int(k)] = detail::readColumn(s, col++, columnType(m_columns[k].field, m_columns[k].type));
         while (detail::stepCached(*c, s)) {
         }
     }

@@ -13,6 +13,8 @@
 
 #include "platform/db/field.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -274,6 +276,7 @@ private:
     int m_calcCount = 0;
     QString m_updateTable;
     bool m_hiddenRowid = false;
+    QHash<QByteArray, QString> m_insertStatements; // by pattern of assigned columns
 
     std::vector<std::unique_ptr<Record>> m_rows;
     std::vector<Record *> m_view;

@@ -245,8 +245,15 @@ void bindInternal(sqlite3_stmt *stmt, int index, FieldType type, const QVariant 
     case ftDate:
     case ftDateTime:
     case ftTime: {
-        const QByteArray text = storageTextFromMsecs(value.toLongLong()).toLatin1();
-        sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        const qint64 msecs = value.toLongLong();
+        const qint64 days = floorDiv(msecs, MSecsPerDay);
+        const int secs = int(msecs - days * MSecsPerDay) / 1000;
+        int y = 0, m = 0, d = 0;
+        QDate::fromJulianDay(zeroJulianDay() + days).getDate(&y, &m, &d);
+        char buf[32];
+        const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, m, d, secs / 3600,
+                                    (secs / 60) % 60, secs % 60);
+        sqlite3_bind_text(stmt, index, buf, n, SQLITE_TRANSIENT);
         return;
     }
     }

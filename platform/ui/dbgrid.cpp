@@ -8,7 +8,9 @@
 #include "platform/sys/application.h"
 #include "platform/sys/messages.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -346,6 +348,28 @@ public:
         return {};
     }
 
+    // Enter and Tab hand the text in at once (Qt would wait for the event loop, and would not
+    // let an empty masked editor go).
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto *w = qobject_cast<QWidget *>(object);
+            auto *key = static_cast<QKeyEvent *>(event);
+            const auto mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+            const int k = key->key();
+            const bool popupOpen = qobject_cast<QComboBox *>(w) && static_cast<QComboBox *>(w)->view()->isVisible();
+            if (w && w == editor && mods == Qt::NoModifier && !popupOpen
+                && (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Tab || k == Qt::Key_Backtab)) {
+                emit commitData(w);
+                emit closeEditor(w, k == Qt::Key_Tab       ? QAbstractItemDelegate::EditNextItem
+                                    : k == Qt::Key_Backtab ? QAbstractItemDelegate::EditPreviousItem
+                                                           : QAbstractItemDelegate::SubmitModelCache);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::paint(painter, option, index);
@@ -529,7 +553,10 @@ void DBGrid::syncCurrent()
         if (selectionModel())
             selectionModel()->clear();
     } else {
-        const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+        // A rebuilt view keeps the column the user was in.
+        int column = currentIndex().isValid() ? currentIndex().column() : m_lastColumn;
+        if (column < 0 || column >= m_model->columnCount())
+            column = 0;
         const QModelIndex target = m_model->index(row, column);
         if (currentIndex() != target) {
             QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect;
@@ -560,6 +587,8 @@ void DBGrid::updateIndicator()
 
 void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
+    if (current.isValid())
+        m_lastColumn = current.column();
     if (m_syncing) {
         QTableView::currentChanged(current, previous);
         return;

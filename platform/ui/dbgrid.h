@@ -183,6 +183,7 @@ private:
     Pending m_pending;
     QPersistentModelIndex m_pressed;
     QString m_columnsApplied;
+    int m_lastColumn = 0;
 };
 
 } // namespace platform::ui

@@ -1,0 +1,358 @@
+// The data grid over a real dataset: columns, following and moving the current row, editing in
+// place, posting on row change, cancel, insert, delete, bad input; the database checked after.
+#include "dbfixture.h"
+
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/maskedit.h"
+
+#include "platform/sys/errors.h"
+
+#include "support/seams.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace platform::ui;
+using platform::db::dsBrowse;
+using platform::db::dsEdit;
+using platform::db::dsInsert;
+using platform::sys::MsgResult;
+using testsupport::messages;
+
+namespace {
+
+class Grid : public uitest::DbFixture
+{
+protected:
+    DBGrid *grid = nullptr;
+    Edit *elsewhere = nullptr;
+
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        auto *box = new QVBoxLayout(m_form.get());
+        grid = new DBGrid;
+        grid->setObjectName("DBGrid1");
+        elsewhere = new Edit;
+        box->addWidget(grid);
+        box->addWidget(elsewhere);
+    }
+    void start()
+    {
+        grid->setDataSource(m_source);
+        m_fahrzeug->Open();
+        showForm();
+        grid->setFocus();
+    }
+    QPoint cell(int row, int column) const
+    {
+        return grid->visualRect(grid->model()->index(row, column)).center();
+    }
+    void click(int row, int column)
+    {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell(row, column));
+    }
+    // Types into whatever has the focus (the grid, then its editor).
+    void type(const QString &text)
+    {
+        for (QChar c : text)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), k, mods);
+    }
+    QString shown(int row, int column) const
+    {
+        return grid->model()->index(row, column).data().toString();
+    }
+    void settle() { QTest::qWait(20); }
+};
+
+} // namespace
+
+TEST_F(Grid, WithoutColumnsEveryVisibleFieldWithColumnsTheDeclaredOnes)
+{
+    start();
+    EXPECT_EQ(grid->model()->columnCount(), 10);
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+    EXPECT_EQ(shown(0, 1), "HH-ZB 101");
+
+    grid->addColumn("Fahrzeug");
+    grid->addColumn("Preis", "Preis / L", 90).ReadOnly = true;
+    Column &hidden = grid->addColumn("Beschreibung");
+    hidden.Visible = false;
+    grid->columnsChanged();
+    ASSERT_EQ(grid->model()->columnCount(), 2);
+    EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), "Fahrzeug");
+    EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), "Preis / L");
+    EXPECT_EQ(grid->columnWidth(1), 90);
+    EXPECT_EQ(shown(0, 1), "85.000,50 €");
+    EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(grid->model()->flags(grid->model()->index(0, 0)) & Qt::ItemIsEditable);
+
+    // Options as the class library has them.
+    grid->setOptions(dgTitles | dgRowLines | dgColumnResize | dgRowSelect | dgConfirmDelete | dgCancelOnExit);
+    EXPECT_FALSE(grid->verticalHeader()->isVisible());
+    EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 0)) & Qt::ItemIsEditable);
+}
+
+TEST_F(Grid, FollowsTheDatasetAndMovesIt)
+{
+    grid->addColumn("Fahrzeug");
+    start();
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    m_fahrzeug->Last();
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    EXPECT_EQ(grid->model()->headerData(2, Qt::Vertical).toString(), "►");
+    click(1, 0);
+    EXPECT_EQ(m_fahrzeug->RecNo(), 2);
+    key(Qt::Key_Up);
+    EXPECT_EQ(m_fahrzeug->RecNo(), 1);
+
+    int clicks = 0;
+    QObject::connect(grid, &DBGrid::OnCellClick, [&](int column) {
+        ++clicks;
+        EXPECT_EQ(column, 0);
+    });
+    click(2, 0);
+    EXPECT_EQ(clicks, 1);
+    key(Qt::Key_Up);
+    EXPECT_EQ(clicks, 1) << "moving with the keyboard is no cell click";
+}
+
+TEST_F(Grid, TypingEditsAndLeavingTheRowPostsIt)
+{
+    grid->addColumn("Fahrzeug");
+    grid->addColumn("Stunden");
+    start();
+    click(0, 1);
+    type("1500");
+    EXPECT_EQ(m_fahrzeug->State(), dsEdit) << "the first keystroke edits";
+    EXPECT_EQ(grid->model()->headerData(0, Qt::Vertical).toString(), "I");
+    key(Qt::Key_Return);
+    EXPECT_EQ(scalar("select Stunden from Fahrzeug where Id = 1"), 1200) << "not posted yet";
+    key(Qt::Key_Down);
+    settle();
+    EXPECT_EQ(m_fahrzeug->RecNo(), 2);
+    EXPECT_EQ(m_fahrzeug->State(), dsBrowse);
+    EXPECT_EQ(scalar("select Stunden from Fahrzeug where Id = 1"), 1500);
+    EXPECT_EQ(scalar("select Fahrzeug from Fahrzeug where Id = 1"), "HH-ZB 101");
+}
+
+TEST_F(Grid, PostTakesTheTextOfAnOpenEditor)
+{
+    grid->addColumn("Fahrzeug");
+    start();
+    click(1, 0);
+    type("LKW 7");
+    ASSERT_TRUE(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    m_fahrzeug->Post();
+    settle();
+    EXPECT_EQ(scalar("select Fahrzeug from Fahrzeug where Id = 2"), "LKW 7");
+}
+
+TEST_F(Grid, EscapeCancelsTheEdit)
+{
+    grid->addColumn("Fahrzeug");
+    start();
+    click(1, 0);
+    type("Neu");
+    key(Qt::Key_Return);
+    EXPECT_EQ(shown(1, 0), "Neu");
+    key(Qt::Key_Escape);
+    EXPECT_EQ(m_fahrzeug->State(), dsBrowse);
+    EXPECT_EQ(shown(1, 0), "HH-ZB 102");
+    key(Qt::Key_Down);
+    settle();
+    EXPECT_EQ(scalar("select Fahrzeug from Fahrzeug where Id = 2"), "HH-ZB 102");
+}
+
+TEST_F(Grid, InsertKeyInsertsAndAnUntouchedNewRowIsDropped)
+{
+    grid->addColumn("Fahrzeug");
+    start();
+    click(1, 0);
+    key(Qt::Key_Insert);
+    settle();
+    EXPECT_EQ(m_fahrzeug->State(), dsInsert);
+    EXPECT_EQ(grid->model()->rowCount(), 4);
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_EQ(grid->model()->headerData(1, Qt::Vertical).toString(), "*");
+
+    // Leaving the grid drops the untouched row (cancel on exit).
+    elsewhere->setFocus();
+    settle();
+    EXPECT_EQ(m_fahrzeug->State(), dsBrowse);
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+
+    // So does leaving the row.
+    grid->setFocus();
+    key(Qt::Key_Insert);
+    settle();
+    key(Qt::Key_Down);
+    settle();
+    EXPECT_EQ(m_fahrzeug->State(), dsBrowse);
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+    EXPECT_EQ(scalar("select count(*) from Fahrzeug"), 3);
+
+    // A filled new row is posted when the row is left; Down on the last row appends.
+    m_fahrzeug->Last();
+    key(Qt::Key_Down);
+    settle();
+    EXPECT_EQ(m_fahrzeug->State(), dsInsert);
+    EXPECT_EQ(grid->currentIndex().row(), 3);
+    type("HH-ZB 104");
+    key(Qt::Key_Return);
+    key(Qt::Key_Up);
+    settle();
+    EXPECT_EQ(scalar("select count(*) from Fahrzeug where Fahrzeug = 'HH-ZB 104'"), 1);
+}
+
+TEST_F(Grid, CtrlDeleteAsksAndNoDeletesNothing)
+{
+    grid->addColumn("Fahrzeug");
+    start();
+    click(1, 0);
+    messages().answer(MsgResult::No, "Datensatz löschen?");
+    key(Qt::Key_Delete, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(scalar("select count(*) from Fahrzeug"), 3);
+    messages().answer(MsgResult::Yes, "Datensatz löschen?");
+    key(Qt::Key_Delete, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(scalar("select count(*) from Fahrzeug"), 2);
+    EXPECT_FALSE(scalar("select Id from Fahrzeug where Id = 2").isValid());
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+
+    grid->setOptions(DefaultGridOptions & ~dgConfirmDelete);
+    key(Qt::Key_Delete, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(scalar("select count(*) from Fahrzeug"), 1);
+}
+
+TEST_F(Grid, TextTheFieldCannotTakeKeepsTheRowInEdit)
+{
+    grid->addColumn("Fahrzeug");
+    grid->addColumn("Kaufdatum");
+    start();
+    click(0, 1);
+    type("31.02.2005");
+    key(Qt::Key_Return);
+    settle();
+    ASSERT_EQ(messages().count(), 1);
+    EXPECT_TRUE(messages().last().text.contains("31.02.2005"));
+    EXPECT_EQ(m_fahrzeug->State(), dsEdit);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(editor) << "the editor is open again";
+    EXPECT_EQ(editor->text(), "31.02.2005") << "with the text as typed";
+
+    // Moving to another row is refused while the text stands.
+    key(Qt::Key_Down);
+    settle();
+    EXPECT_EQ(m_fahrzeug->RecNo(), 1);
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(m_fahrzeug->State(), dsEdit);
+    EXPECT_THROW(m_fahrzeug->Post(), platform::sys::EConvertError);
+
+    // Put right, it posts with the move.
+    editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    type("28.02.2005");
+    key(Qt::Key_Return);
+    key(Qt::Key_Down);
+    settle();
+    EXPECT_EQ(m_fahrzeug->RecNo(), 2);
+    EXPECT_EQ(scalar("select Kaufdatum from Fahrzeug where Id = 1"), "2005-02-28 00:00:00");
+}
+
+TEST_F(Grid, PostThatFailsKeepsTheUserOnTheRow)
+{
+    grid->addColumn("Fahrzeug");
+    start();
+    m_fahrzeug->BeforePost = [](platform::db::DataSet &ds) {
+        if (ds.FieldByName("Fahrzeug")->AsString().isEmpty())
+            throw platform::sys::EDatabaseError("Bitte einen Namen eingeben");
+    };
+    key(Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    editor->clear();
+    key(Qt::Key_Return);
+    click(2, 0);
+    settle();
+    EXPECT_EQ(messages().texts(), QStringList{"Bitte einen Namen eingeben"});
+    EXPECT_EQ(m_fahrzeug->RecNo(), 1);
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(m_fahrzeug->State(), dsEdit);
+    key(Qt::Key_Escape);
+    click(2, 0);
+    settle();
+    EXPECT_EQ(m_fahrzeug->RecNo(), 3);
+    EXPECT_EQ(scalar("select Fahrzeug from Fahrzeug where Id = 1"), "HH-ZB 101");
+}
+
+TEST_F(Grid, BooleanCellsToggle)
+{
+    grid->addColumn("Fahrzeug");
+    grid->addColumn("Aktiv");
+    start();
+    const QModelIndex first = grid->model()->index(0, 1);
+    EXPECT_EQ(first.data(Qt::CheckStateRole), Qt::Checked);
+    EXPECT_EQ(grid->model()->index(2, 1).data(Qt::CheckStateRole), Qt::PartiallyChecked);
+    EXPECT_EQ(first.data().toString(), "");
+    click(0, 1);
+    key(Qt::Key_Space);
+    EXPECT_EQ(m_fahrzeug->State(), dsEdit);
+    EXPECT_EQ(first.data(Qt::CheckStateRole), Qt::Unchecked);
+    key(Qt::Key_Down);
+    settle();
+    EXPECT_EQ(scalar("select Aktiv from Fahrzeug where Id = 1"), 0);
+}
+
+TEST_F(Grid, MaskedTimeEditorAndPickList)
+{
+    m_fahrzeug->Open();
+    m_fahrzeug->FieldByName("Abfahrt")->SetEditMask("!90:00:00;1;_");
+    grid->addColumn("Abfahrt");
+    grid->addColumn("Hersteller").PickList = {"Linde", "MAN", "Volvo"};
+    grid->columnsChanged();
+    start();
+    click(1, 0);
+    key(Qt::Key_F2);
+    auto *time = qobject_cast<MaskEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(time);
+    EXPECT_EQ(time->EditMaskText(), "!90:00:00;1;_");
+    time->setCursorPosition(0);
+    type("9:05:00");
+    key(Qt::Key_Tab);
+    settle();
+    auto *maker = qobject_cast<ComboBox *>(QApplication::focusWidget());
+    ASSERT_TRUE(maker) << "the pick list column edits with a drop-down";
+    EXPECT_EQ(maker->Items(), (QStringList{"Linde", "MAN", "Volvo"}));
+    maker->setText("Linde");
+    key(Qt::Key_Return);
+    m_fahrzeug->Post();
+    settle();
+    EXPECT_EQ(scalar("select Abfahrt from Fahrzeug where Id = 2"), "1899-12-30 09:05:00");
+    EXPECT_EQ(scalar("select Hersteller from Fahrzeug where Id = 2"), "Linde");
+
+    // A part-filled time is refused when the grid takes it.
+    click(1, 0);
+    key(Qt::Key_F2);
+    time = qobject_cast<MaskEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(time);
+    time->setCursorPosition(6);
+    key(Qt::Key_Delete);
+    key(Qt::Key_Return);
+    settle();
+    EXPECT_EQ(messages().texts(), QStringList{maskErrorMessage()});
+    EXPECT_EQ(m_fahrzeug->State(), dsEdit);
+}

@@ -432,7 +432,7 @@ QList<LaidText> Engine::layTexts(Band *b, double width) const
         double w = bounds.width();
         double x = bounds.x();
         lt.clip = false;
-        if (t->WordWrap()) {
+        if (t->WordWrap() && w > 0) {
             lt.lines = wrapText(lt.font, lt.text, w);
             if (t->AutoStretch())
                 lt.rect = QRectF(x, bounds.y(), w, std::max(h, lt.lines.size() * lt.lineHeight));

@@ -33,6 +33,12 @@ PreviewHost *g_host = nullptr;
 
 } // namespace
 
+CallbackPreviewHost::~CallbackPreviewHost()
+{
+    if (g_host == this)
+        g_host = nullptr;
+}
+
 void CallbackPreviewHost::run(ReportPrinter &printer)
 {
     ++runs;

@@ -64,6 +64,8 @@ public:
 class CallbackPreviewHost : public PreviewHost
 {
 public:
+    // Uninstalls itself when it is the host in force.
+    ~CallbackPreviewHost() override;
     std::function<void(ReportPrinter &)> onPreview;
     int runs = 0;
     void run(ReportPrinter &printer) override;

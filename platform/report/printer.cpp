@@ -74,6 +74,12 @@ PdfPrinterService::PdfPrinterService(const QString &pdfPath, const QStringList &
 {
 }
 
+PdfPrinterService::~PdfPrinterService()
+{
+    if (g_service == this)
+        g_service = nullptr;
+}
+
 void PdfPrinterService::print(const PageList &pages, const PrintJob &job)
 {
     const auto [first, last] = pageRange(pages, job.settings);

@@ -55,6 +55,8 @@ class PdfPrinterService : public PrinterService
 {
 public:
     explicit PdfPrinterService(const QString &pdfPath, const QStringList &printerNames = {});
+    // Uninstalls itself when it is the service in force.
+    ~PdfPrinterService() override;
     QStringList printers() override { return m_printers; }
     void print(const PageList &pages, const PrintJob &job) override;
 

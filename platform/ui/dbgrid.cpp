@@ -522,7 +522,8 @@ void DBGrid::resetModel()
     }
     m_needReset = false;
     ++m_syncing;
-    m_model->setDataSet(m_link->GetDataSet());
+    // A closed dataset or a disabled source shows an empty grid.
+    m_model->setDataSet(m_link->Active() ? m_link->GetDataSet() : nullptr);
     applyColumnWidths();
     --m_syncing;
     syncCurrent();

@@ -356,3 +356,50 @@ TEST_F(Grid, MaskedTimeEditorAndPickList)
     EXPECT_EQ(messages().texts(), QStringList{maskErrorMessage()});
     EXPECT_EQ(m_fahrzeug->State(), dsEdit);
 }
+
+TEST_F(Grid, LookupColumnPicksFromItsListAndWritesTheKey)
+{
+    m_typen->Open();
+    m_fahrzeug->AddField("Id", platform::db::ftAutoInc);
+    m_fahrzeug->AddField("Fahrzeug", platform::db::ftString, 40);
+    m_fahrzeug->AddField("Typ", platform::db::ftInteger);
+    m_fahrzeug->AddLookupField("typname", platform::db::ftString, 30, "Typ", m_typen, "Id", "Ftyp");
+    grid->addColumn("Fahrzeug");
+    grid->addColumn("typname", "Typ");
+    start();
+    EXPECT_EQ(shown(0, 1), "LKW");
+    click(2, 1);
+    key(Qt::Key_F2);
+    auto *typ = qobject_cast<ComboBox *>(QApplication::focusWidget());
+    ASSERT_TRUE(typ);
+    EXPECT_EQ(typ->Items(), (QStringList{"LKW", "Radlader", "Stapler"}));
+    EXPECT_EQ(typ->Style(), ComboStyle::DropDownList);
+    typ->setItemIndex(1);
+    key(Qt::Key_Return);
+    EXPECT_EQ(shown(2, 1), "Radlader");
+    key(Qt::Key_Up);
+    settle();
+    EXPECT_EQ(scalar("select Typ from Fahrzeug where Id = 3"), 2);
+}
+
+TEST_F(Grid, ClosedDatasetOrDisabledSourceShowsNoRows)
+{
+    grid->addColumn("Fahrzeug", "Name");
+    start();
+    m_fahrzeug->Close();
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), "Name");
+    m_fahrzeug->Open();
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+    m_source->SetEnabled(false);
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    m_source->SetEnabled(true);
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+
+    // While the controls are disabled the grid does not follow; enabling brings it along.
+    m_fahrzeug->DisableControls();
+    m_fahrzeug->Last();
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    m_fahrzeug->EnableControls();
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+}

@@ -530,8 +530,6 @@ void Engine::placeBand(Band *b, bool fullWidth, std::optional<double> fixedY)
             if (fullWidth)
                 m_y = std::max(m_y, m_pageMaxY);
         }
-        if (m_pageNo > 0 && fullWidth && m_r.Page().columns > 1)
-            m_y = std::max(m_y, m_pageMaxY);
     }
 
     const PageSetup &ps = m_r.Page();

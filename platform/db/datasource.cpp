@@ -229,7 +229,6 @@ void FieldDataLink::changed()
 
 void FieldDataLink::ActiveChanged()
 {
-    m_editing = Editing();
     if (OnActiveChange)
         OnActiveChange();
     changed();
@@ -248,12 +247,8 @@ void FieldDataLink::RecordChanged(platform::db::Field *field)
 
 void FieldDataLink::EditingChanged()
 {
-    const bool now = Editing() && CanModify();
-    if (now != m_editing) {
-        m_editing = now;
-        if (OnEditingChange)
-            OnEditingChange();
-    }
+    if (OnEditingChange)
+        OnEditingChange();
 }
 
 void FieldDataLink::UpdateData()

@@ -133,7 +133,6 @@ private:
     void changed();
     QString m_fieldName;
     bool m_modified = false;
-    bool m_editing = false;
 };
 
 } // namespace platform::db

@@ -148,6 +148,30 @@ TEST_F(ConnectionTest, ImmediateTransactionHoldsOtherWritersAndTheBusyTimeoutWai
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from t")).toInt(), 4);
 }
 
+TEST_F(ConnectionTest, AnOpenDataSetHoldsNoLockWhileItSitsIdle)
+{
+    Connection &c = open(QString::fromUtf8(Schema));
+    Query q;
+    q.SetDatabase(&c);
+    q.SQL().SetText(QStringLiteral("select * from t"));
+    q.Open();
+    Table t;
+    t.SetDatabase(&c);
+    t.SetTableName(QStringLiteral("t"));
+    t.Open();
+    t.Edit();
+    t.FieldByName(QStringLiteral("name"))->SetAsString(QStringLiteral("x"));
+    t.Post();
+    // another copy writes at once, without waiting for a lock
+    sqlite3 *other = nullptr;
+    sqlite3_open_v2(m_path.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr);
+    EXPECT_EQ(sqlite3_exec(other, "insert into t (name) values ('z')", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_EQ(q.RecordCount(), 2);
+    q.Refresh();
+    EXPECT_EQ(q.RecordCount(), 3);
+}
+
 TEST_F(ConnectionTest, ClosingTheConnectionClosesItsDataSets)
 {
     Connection &c = open(QString::fromUtf8(Schema));

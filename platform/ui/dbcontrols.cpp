@@ -131,22 +131,24 @@ void DBEdit::focusInEvent(QFocusEvent *event)
         dataChange();
 }
 
+bool DBEdit::checkLeave()
+{
+    if (!MaskEdit::checkLeave())
+        return false;
+    if (!m_link.IsModified())
+        return true;
+    // Hand the typed text to the field; a text it cannot take keeps the user here.
+    if (runHandler([this] { updateData(); }))
+        return true;
+    selectAll();
+    return false;
+}
+
 void DBEdit::focusOutEvent(QFocusEvent *event)
 {
     MaskEdit::focusOutEvent(event);
-    if (!leavesForReal(event) || isPartlyFilled())
-        return;
-    if (m_link.IsModified()) {
-        // Hand the typed text to the field; a text it cannot take keeps the user here.
-        if (!runHandler([this] { updateData(); })) {
-            QTimer::singleShot(0, this, [this] {
-                setFocus(Qt::OtherFocusReason);
-                selectAll();
-            });
-            return;
-        }
-    }
-    dataChange();
+    if (leavesForReal(event) && !leaveRefused())
+        dataChange();
 }
 
 // ---------------------------------------------------------------------------------------------

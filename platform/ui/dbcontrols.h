@@ -51,12 +51,12 @@ protected:
     void passKey(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    bool checkLeave() override;
 
 private:
     void bindingChanged() override { dataChange(); }
     void dataChange();
     void updateData();
-    void showField();
 
     int m_showing = 0;
 };

@@ -326,9 +326,26 @@ void MaskEdit::focusInEvent(QFocusEvent *event)
     Edit::focusInEvent(event);
     if (!m_refusing)
         m_focusText = displayText();
-    if (!m_filtering && !m_mask.isNull()) {
+    m_leaveRefused = false;
+    if (!m_filtering) {
         qApp->installEventFilter(this);
         m_filtering = true;
+    }
+}
+
+bool MaskEdit::checkLeave()
+{
+    if (!isPartlyFilled())
+        return true;
+    platform::sys::showException(platform::sys::EConvertError(maskErrorMessage()));
+    return false;
+}
+
+void MaskEdit::stopFiltering()
+{
+    if (m_filtering) {
+        qApp->removeEventFilter(this);
+        m_filtering = false;
     }
 }
 
@@ -336,29 +353,47 @@ void MaskEdit::focusOutEvent(QFocusEvent *event)
 {
     Edit::focusOutEvent(event);
     const auto reason = event->reason();
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || m_refusing
-        || !isPartlyFilled()) {
-        if (m_filtering) {
-            qApp->removeEventFilter(this);
-            m_filtering = false;
-        }
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || m_refusing) {
+        stopFiltering();
         return;
     }
-    if (reason == Qt::MouseFocusReason)
-        return; // the filter refuses the click that took the focus away
-    QTimer::singleShot(0, this, [this] {
-        if (isPartlyFilled())
-            refuseLeaving();
-    });
+    if (m_leaveChecked) {
+        // Tab asked already.
+        m_leaveChecked = false;
+        stopFiltering();
+        return;
+    }
+    if (checkLeave()) {
+        stopFiltering();
+        return;
+    }
+    // Refused: the focus comes back, and the click that took it away does not count.
+    m_leaveRefused = true;
+    m_refusePress = reason == Qt::MouseFocusReason;
+    QTimer::singleShot(0, this, [this] { takeFocusBack(); });
+}
+
+void MaskEdit::takeFocusBack()
+{
+    m_refusing = true;
+    setFocus(Qt::OtherFocusReason);
+    m_refusing = false;
 }
 
 bool MaskEdit::event(QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && isPartlyFilled()) {
-            refuseLeaving();
-            return true;
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            if (!checkLeave()) {
+                m_leaveRefused = true;
+                return true;
+            }
+            m_leaveChecked = true;
+            const bool handled = Edit::event(event);
+            if (hasFocus())
+                m_leaveChecked = false;
+            return handled;
         }
     }
     return Edit::event(event);
@@ -369,31 +404,16 @@ bool MaskEdit::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         auto *w = qobject_cast<QWidget *>(watched);
         if (w && w != this && !isAncestorOf(w) && w->window() == window()) {
-            // The click moved the focus away (or would): refuse it while the value is part-filled.
-            const bool leaving = !hasFocus() || (w->focusPolicy() & Qt::ClickFocus);
-            if (leaving && isPartlyFilled()) {
-                refuseLeaving();
+            if (m_refusePress) {
+                m_refusePress = false;
+                takeFocusBack();
                 return true;
             }
-            if (!hasFocus()) {
-                qApp->removeEventFilter(this);
-                m_filtering = false;
-            }
+            if (!hasFocus())
+                stopFiltering();
         }
     }
     return Edit::eventFilter(watched, event);
-}
-
-bool MaskEdit::refuseLeaving()
-{
-    if (m_refusing)
-        return true;
-    m_refusing = true;
-    setFocus(Qt::OtherFocusReason);
-    platform::sys::showException(platform::sys::EConvertError(maskErrorMessage()));
-    setFocus(Qt::OtherFocusReason);
-    m_refusing = false;
-    return true;
 }
 
 } // namespace platform::ui

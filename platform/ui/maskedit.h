@@ -97,16 +97,25 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // Whether the edit may be left now (Tab, a click elsewhere); shows why not. The mask check
+    // here; a bound edit also hands its text to the field.
+    virtual bool checkLeave();
+    // The last attempt to leave was refused (the focus is coming back).
+    bool leaveRefused() const { return m_leaveRefused; }
+
 private:
-    // Shows the mask error and keeps the focus; false when the text is acceptable.
-    bool refuseLeaving();
     bool partlyFilled() const;
+    void takeFocusBack();
+    void stopFiltering();
 
     EditMask m_mask;
     QString m_focusText;
     bool m_filtering = false;
     bool m_checkOnLeave = true;
     bool m_refusing = false;
+    bool m_refusePress = false;
+    bool m_leaveRefused = false;
+    bool m_leaveChecked = false;
 };
 
 // The message of the mask check.

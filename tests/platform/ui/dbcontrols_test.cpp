@@ -338,3 +338,33 @@ TEST_F(DBControls, NavigatorErrorIsShownAndTheNavigatorStaysUsable)
     nav->BtnClick(nbCancel);
     EXPECT_EQ(m_fahrzeug->State(), dsBrowse);
 }
+
+TEST_F(DBControls, ClickThatWouldLeaveABadTextIsRefusedOnce)
+{
+    auto *stunden = add(new DBEdit, "Stunden");
+    auto *speichern = add(new Button("Speichern"));
+    int posts = 0;
+    QObject::connect(speichern, &Button::OnClick, [&] {
+        ++posts;
+        m_fahrzeug->Post();
+    });
+    m_fahrzeug->Open();
+    showForm();
+    stunden->setFocus();
+    stunden->selectAll();
+    QTest::keyClicks(stunden, "12a");
+    QTest::mouseClick(speichern, Qt::LeftButton);
+    QTest::qWait(10);
+    EXPECT_EQ(messages().count(), 1) << "one message";
+    EXPECT_EQ(posts, 0) << "the click that would leave does not count";
+    EXPECT_TRUE(stunden->hasFocus());
+    EXPECT_EQ(m_fahrzeug->State(), dsEdit);
+
+    EXPECT_EQ(stunden->selectedText(), "12a") << "the refused text is selected";
+    QTest::keyClick(stunden, Qt::Key_End);
+    QTest::keyClick(stunden, Qt::Key_Backspace);
+    QTest::keyClick(stunden, Qt::Key_Tab);
+    QTest::mouseClick(speichern, Qt::LeftButton);
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(scalar("select Stunden from Fahrzeug where Id = 1"), 12);
+}

@@ -5,6 +5,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/statusbar.h"
+#include "platform/ui/stringgrid.h"
 #include "platform/ui/tabs.h"
 #include "platform/ui/toolbar.h"
 #include "platform/ui/updown.h"
@@ -390,4 +391,30 @@ TEST(MonthCalendar, WeekNumbersAndDoubleClick)
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     EXPECT_EQ(dbl, 1);
     EXPECT_EQ(cal.Date().month(), 5);
+}
+
+TEST(StringGrid, CellsByColumnAndRowWithAFixedHeaderRow)
+{
+    StringGrid gitter;
+    gitter.setColCount(5);
+    gitter.setRowCount(1);
+    const QStringList header{"Datum", "Terminal", "Sollzeit", "Istzeit", "Verspätung"};
+    for (int c = 0; c < header.size(); ++c)
+        gitter.setCells(c, 0, header[c]);
+    gitter.setRowCount(3);
+    gitter.setCells(0, 1, "14.05.2007");
+    gitter.setCells(4, 2, "12");
+    gitter.setCells(7, 1, "outside");
+    EXPECT_EQ(gitter.Cells(1, 0), "Terminal");
+    EXPECT_EQ(gitter.Cells(0, 1), "14.05.2007");
+    EXPECT_EQ(gitter.Cells(4, 2), "12");
+    EXPECT_EQ(gitter.Cells(1, 1), "");
+    EXPECT_FALSE(gitter.item(0, 0)->flags() & Qt::ItemIsSelectable) << "the header row is fixed";
+    EXPECT_TRUE(gitter.item(1, 0)->flags() & Qt::ItemIsSelectable);
+
+    // Shrinking and growing again leaves the header and empties the rest.
+    gitter.setRowCount(1);
+    gitter.setRowCount(2);
+    EXPECT_EQ(gitter.Cells(0, 0), "Datum");
+    EXPECT_EQ(gitter.Cells(0, 1), "");
 }

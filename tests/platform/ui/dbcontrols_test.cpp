@@ -368,3 +368,33 @@ TEST_F(DBControls, ClickThatWouldLeaveABadTextIsRefusedOnce)
     EXPECT_EQ(posts, 1);
     EXPECT_EQ(scalar("select Stunden from Fahrzeug where Id = 1"), 12);
 }
+
+TEST_F(DBControls, CalculatedAndLookupFieldsFollowTheirRecord)
+{
+    m_typen->Open();
+    m_fahrzeug->AddField("Id", platform::db::ftAutoInc);
+    m_fahrzeug->AddField("Typ", platform::db::ftInteger);
+    m_fahrzeug->AddField("Stunden", platform::db::ftInteger);
+    m_fahrzeug->AddLookupField("typname", platform::db::ftString, 30, "Typ", m_typen, "Id", "Ftyp");
+    m_fahrzeug->AddCalcField("Tage", platform::db::ftInteger);
+    m_fahrzeug->OnCalcFields = [](platform::db::DataSet &ds) {
+        ds.FieldByName("Tage")->SetAsInteger(ds.FieldByName("Stunden")->AsInteger() / 24);
+    };
+    auto *stunden = add(new DBEdit, "Stunden");
+    auto *tage = add(new DBText, "Tage");
+    auto *typname = add(new DBText, "typname");
+    auto *typ = add(new DBEdit, "Typ");
+    m_fahrzeug->Open();
+    showForm();
+    EXPECT_EQ(tage->text(), "50");
+    EXPECT_EQ(typname->text(), "LKW");
+    stunden->setFocus();
+    stunden->selectAll();
+    QTest::keyClicks(stunden, "48");
+    typ->setFocus();
+    EXPECT_EQ(tage->text(), "2");
+    typ->selectAll();
+    QTest::keyClicks(typ, "3");
+    stunden->setFocus();
+    EXPECT_EQ(typname->text(), "Stapler");
+}

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 
 namespace platform::ui {
 class DBEdit;

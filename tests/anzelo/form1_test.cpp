@@ -167,6 +167,19 @@ TEST_F(AnzeloTest, NewPictureAfterAnotherNewPictureLeftUntouched)
     EXPECT_EQ(images().mid(3), QStringList({"20|-|-|0", "21|-|-|0"}));
 }
 
+TEST_F(AnzeloTest, NewPictureAddsNothingWhileThePendingChangeCannotBeStored)
+{
+    makeDatabase(ThreePictures);
+    start();
+    type(Form1->DBEdit4, "zehn");
+    press("Button3");
+    ASSERT_EQ(messages().count(), 1);
+    EXPECT_TRUE(messages().last().text.contains("zehn")) << messages().last().text.toStdString();
+    EXPECT_EQ(Data->Image->State(), dsEdit) << "the user stays on the row to correct it";
+    EXPECT_EQ(Data->Image->RecNo(), 1);
+    EXPECT_EQ(images(), QStringList({"1|a.jpg|10|1", "2|b.jpg|8|0", "3|c.png|12|1"}));
+}
+
 // --- saving and cancelling a picture row ---------------------------------------------------------
 
 TEST_F(AnzeloTest, SaveStoresTheNewPictureAndCancelKeepsOnlyTheNumberedRow)

@@ -15,23 +15,20 @@ namespace {
 
 constexpr int PageGap = 10; // pixels around the page
 
-class LoopHost : public PreviewHost
-{
-public:
-    void run(ReportPrinter &printer) override
-    {
-        if (!printer.previewAttached())
-            return;
-        QEventLoop loop;
-        QObject::connect(&printer, &ReportPrinter::PreviewClosed, &loop, &QEventLoop::quit);
-        QObject::connect(&printer, &QObject::destroyed, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-};
-
 PreviewHost *g_host = nullptr;
+PreviewHost *g_defaultHost = nullptr;
 
 } // namespace
+
+void EventLoopPreviewHost::run(ReportPrinter &printer)
+{
+    if (!printer.previewAttached())
+        return;
+    QEventLoop loop;
+    QObject::connect(&printer, &ReportPrinter::PreviewClosed, &loop, &QEventLoop::quit);
+    QObject::connect(&printer, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 CallbackPreviewHost::~CallbackPreviewHost()
 {
@@ -51,13 +48,20 @@ void CallbackPreviewHost::run(ReportPrinter &printer)
 
 PreviewHost &previewHost()
 {
-    static LoopHost loop;
-    return g_host ? *g_host : loop;
+    static EventLoopPreviewHost loop;
+    if (g_host)
+        return *g_host;
+    return g_defaultHost ? *g_defaultHost : loop;
 }
 
 void setPreviewHost(PreviewHost *host)
 {
     g_host = host;
+}
+
+void setDefaultPreviewHost(PreviewHost *host)
+{
+    g_defaultHost = host;
 }
 
 // The page on white paper, drawn from the printer object's page list.

@@ -59,6 +59,13 @@ public:
     virtual void run(ReportPrinter &printer) = 0;
 };
 
+// Waits in a local event loop until every preview of the printer has closed.
+class EventLoopPreviewHost : public PreviewHost
+{
+public:
+    void run(ReportPrinter &printer) override;
+};
+
 // Runs a function in place of the event loop (tests): it sees the printer object with the
 // prepared pages while the preview windows are open; windows it leaves open are closed after it.
 class CallbackPreviewHost : public PreviewHost
@@ -73,7 +80,10 @@ public:
 
 // The host in force: a local event loop until every preview of the printer has closed.
 PreviewHost &previewHost();
-// Installs a host (not owned); nullptr returns to the local event loop.
+// Installs a host (not owned); nullptr returns to the default host.
 void setPreviewHost(PreviewHost *host);
+// The host used while none is installed (not owned); nullptr is the local event loop.
+// Test programs set one that refuses to wait, so a preview nobody expects cannot hang a test.
+void setDefaultPreviewHost(PreviewHost *host);
 
 } // namespace platform::report

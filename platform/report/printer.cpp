@@ -47,18 +47,26 @@ public:
 };
 
 PrinterService *g_service = nullptr;
+PrinterService *g_defaultService = nullptr;
 
 } // namespace
 
 PrinterService &printerService()
 {
     static SystemPrinterService system;
-    return g_service ? *g_service : system;
+    if (g_service)
+        return *g_service;
+    return g_defaultService ? *g_defaultService : system;
 }
 
 void setPrinterService(PrinterService *service)
 {
     g_service = service;
+}
+
+void setDefaultPrinterService(PrinterService *service)
+{
+    g_defaultService = service;
 }
 
 QPair<int, int> pageRange(const PageList &pages, const PrinterSettings &settings)

@@ -47,8 +47,11 @@ public:
 };
 
 PrinterService &printerService();
-// Installs a service (not owned); nullptr returns to the system's printers.
+// Installs a service (not owned); nullptr returns to the default service.
 void setPrinterService(PrinterService *service);
+// The service used while none is installed (not owned); nullptr is the system's printers.
+// Test programs set one that prints into a file, so no test ever reaches a real printer.
+void setDefaultPrinterService(PrinterService *service);
 
 // Prints into one PDF file per job and records the jobs; offers the printer names it is given.
 class PdfPrinterService : public PrinterService

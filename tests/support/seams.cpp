@@ -1,5 +1,7 @@
 #include "support/seams.h"
 
+#include "platform/report/preview.h"
+#include "platform/report/printer.h"
 #include "platform/sys/application.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/errors.h"
@@ -329,6 +331,16 @@ public:
 void installSeamListener()
 {
     g_runDir = std::make_unique<QTemporaryDir>();
+    // A preview no test expected fails that test instead of waiting for a user; printing without
+    // a printer service of the test's own goes into a file of the run.
+    static platform::report::CallbackPreviewHost refusingHost;
+    refusingHost.onPreview = [](platform::report::ReportPrinter &printer) {
+        if (printer.previewAttached())
+            ADD_FAILURE() << "a report preview was shown without a preview host installed by the test";
+    };
+    platform::report::setDefaultPreviewHost(&refusingHost);
+    static platform::report::PdfPrinterService filePrinter(g_runDir->filePath(QStringLiteral("printed.pdf")));
+    platform::report::setDefaultPrinterService(&filePrinter);
     ::testing::UnitTest::GetInstance()->listeners().Append(new SeamListener);
     installDefaults(false);
 }

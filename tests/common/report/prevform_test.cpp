@@ -343,7 +343,8 @@ TEST(TPrevForm, PrintsOnlyAfterAConfirmedPrinterSetup)
 TEST(TPrevForm, EscapeClosesAndThePreviewCallReturnsAfterwards)
 {
     Fixture f(ReportProgram::Velmora, 3);
-    setPreviewHost(nullptr); // the real local event loop
+    platform::report::EventLoopPreviewHost loopHost;
+    setPreviewHost(&loopHost); // the real local event loop
     bool closedByTimer = false;
     QTimer::singleShot(0, [&] {
         ASSERT_TRUE(common::PrevForm);
@@ -359,6 +360,7 @@ TEST(TPrevForm, EscapeClosesAndThePreviewCallReturnsAfterwards)
     QTimer::singleShot(0, [] { testsupport::click(common::PrevForm, "T10"); });
     f.bericht.Preview();
     EXPECT_TRUE(common::PrevForm.isNull());
+    setPreviewHost(nullptr);
 }
 
 TEST(TPrevForm, HelpHoverTextsAndCaptions)

@@ -1,0 +1,206 @@
+#include "fixture.h"
+
+#include "trassel/Daten.h"
+#include "trassel/Main.h"
+#include "trassel/Start.h"
+#include "trassel/Zug.h"
+
+#include "platform/sys/application.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/datetime.h"
+#include "platform/sys/errors.h"
+
+#include <QFileInfo>
+
+using namespace trasseltest;
+using testsupport::messages;
+using trassel::Data;
+using trassel::TData;
+
+namespace {
+
+QDateTime at(const QString &storage)
+{
+    return *platform::sys::fromStorageText(storage);
+}
+
+} // namespace
+
+TEST(Lateness, WholeMinutesAfterTheScheduledTime)
+{
+    struct Case
+    {
+        const char *soll;
+        const char *ist; // nullptr: no actual time
+        int expected;    // 0: empty
+    };
+    const Case cases[] = {
+        {"1899-12-30 09:00:00", "1899-12-30 09:05:00", 5},
+        {"1899-12-30 09:00:00", "1899-12-30 09:01:00", 1},
+        {"1899-12-30 09:00:00", "1899-12-30 09:00:00", 0},
+        {"1899-12-30 09:00:00", "1899-12-30 08:58:00", 0},
+        {"1899-12-30 09:00:00", nullptr, 0},
+        // Seconds typed into the scheduled time: the remainder below a minute drops out.
+        {"1899-12-30 09:00:30", "1899-12-30 09:05:00", 4},
+        {"1899-12-30 09:00:00", "1899-12-30 09:00:59", 0},
+        // An arrival after midnight counts as the next day only when stored with the day.
+        {"1899-12-30 23:50:00", "1899-12-31 00:10:00", 20},
+        {"1899-12-30 23:50:00", "1899-12-30 00:10:00", 0},
+        {"1899-12-30 23:59:00", "1899-12-31 00:00:00", 1},
+        // 00:00 on the zero day is no actual time at all.
+        {"1899-12-29 23:00:00", "1899-12-30 00:00:00", 0},
+        // Whole minutes stay exact over long spans.
+        {"1899-12-30 00:01:00", "1899-12-30 23:59:00", 1438},
+        {"1899-12-30 12:34:00", "1899-12-31 12:34:00", 1440},
+    };
+    for (const Case &c : cases) {
+        const auto minutes = trassel::Lateness(at(QString::fromLatin1(c.soll)),
+                                               c.ist ? at(QString::fromLatin1(c.ist)) : QDateTime());
+        EXPECT_EQ(minutes.value_or(0), c.expected) << c.soll << " / " << (c.ist ? c.ist : "-");
+        if (c.expected == 0) {
+            EXPECT_FALSE(minutes.has_value()) << c.soll << " / " << (c.ist ? c.ist : "-");
+        }
+    }
+    // A missing scheduled time counts as midnight.
+    EXPECT_EQ(trassel::Lateness(QDateTime(), at("1899-12-30 00:03:00")).value_or(0), 3);
+}
+
+TEST_F(TrasselTest, LatenessIsCalculatedForEveryDailyRow)
+{
+    addDaily(101, "2007-05-14 00:00:00", "1899-12-30 09:00:00", "1899-12-30 09:05:00");
+    addDaily(102, "2007-05-14 00:00:00", "1899-12-30 07:00:00", "1899-12-30 06:58:00");
+    exec("INSERT INTO Stamm_Terminal (Zug, Terminal, Zeit, Gruppe) VALUES (103, 'Lübeck', '1899-12-30 23:50:00', 1)");
+    addDaily(103, "2007-05-14 00:00:00", "1899-12-30 23:50:00", "1899-12-31 00:10:00");
+    start();
+    auto *t = Data->Tagesdaten;
+    ASSERT_EQ(t->RecordCount(), 3);
+    QStringList shown;
+    for (t->First(); !t->Eof(); t->Next())
+        shown << t->FieldByName("Zug")->DisplayText() + u' ' + t->FieldByName("Sollzeit")->DisplayText() + u' '
+                     + t->FieldByName("Istzeit")->DisplayText() + u' ' + t->FieldByName("Verspaetung")->DisplayText();
+    EXPECT_EQ(shown, (QStringList{"102 07:00 06:58 ", "101 09:00 09:05 5", "103 23:50 00:10 20"}));
+}
+
+TEST_F(TrasselTest, ActiveFlagsFollowTheTimetablePeriodAtEveryStart)
+{
+    struct Case
+    {
+        QDate today;
+        const char *start;
+        const char *ende;
+        int before;
+        int after;
+    };
+    const Case cases[] = {
+        {QDate(2007, 2, 28), "2007-03-01 00:00:00", "2007-03-31 00:00:00", 1, 0},
+        {QDate(2007, 3, 1), "2007-03-01 00:00:00", "2007-03-31 00:00:00", 0, 1},
+        {QDate(2007, 3, 15), "2007-03-01 00:00:00", "2007-03-31 00:00:00", 0, 1},
+        {QDate(2007, 3, 31), "2007-03-01 00:00:00", "2007-03-31 00:00:00", 0, 1},
+        {QDate(2007, 4, 1), "2007-03-01 00:00:00", "2007-03-31 00:00:00", 1, 0},
+        // An empty end keeps the flag while the period has started ...
+        {QDate(2007, 3, 15), "2007-03-01 00:00:00", nullptr, 1, 1},
+        {QDate(2007, 3, 15), "2007-03-01 00:00:00", nullptr, 0, 0},
+        {QDate(2007, 3, 15), nullptr, "2007-03-31 00:00:00", 1, 1},
+        {QDate(2007, 3, 15), nullptr, nullptr, 0, 0},
+        // ... but a start after today or an end before it clears it all the same.
+        {QDate(2007, 2, 1), "2007-03-01 00:00:00", nullptr, 1, 0},
+        {QDate(2007, 4, 2), nullptr, "2007-03-31 00:00:00", 1, 0},
+    };
+    for (const Case &c : cases) {
+        auto quoted = [](const char *v) { return v ? QStringLiteral("'%1'").arg(QLatin1String(v)) : QStringLiteral("NULL"); };
+        exec(QStringLiteral("UPDATE Stamm_Terminal SET aktiv=%1, fahrplan_start=%2, fahrplan_ende=%3 WHERE Zug=101")
+                 .arg(c.before)
+                 .arg(quoted(c.start), quoted(c.ende)));
+        platform::sys::Clock::set(QDateTime(c.today, QTime(6, 0)));
+        {
+            TData data;
+            EXPECT_FALSE(data.Terminated());
+            EXPECT_TRUE(data.st_terminal->Active());
+        }
+        EXPECT_EQ(count("SELECT aktiv FROM Stamm_Terminal WHERE Zug=101"), c.after)
+            << c.today.toString("dd.MM.yyyy").toStdString() << " " << (c.start ? c.start : "-") << " "
+            << (c.ende ? c.ende : "-") << " was " << c.before;
+    }
+    EXPECT_EQ(messages().count(), 0);
+}
+
+TEST_F(TrasselTest, MissingDatabaseEndsTheProgramWithoutCreatingTheFile)
+{
+    struct Case
+    {
+        QString ini;
+        QString message;
+    };
+    const QString missing = m_dir->file("fehlt/zug.db");
+    const Case cases[] = {
+        {QStringLiteral("[db]\nmain=") + missing + u'\n', QStringLiteral("Datei ") + missing + QStringLiteral(" nicht gefunden")},
+        {QStringLiteral("[Mail]\nBody=x\n"), QStringLiteral("Datei  nicht gefunden")},
+        {QStringLiteral("[db]\nmain=\n"), QStringLiteral("Datei  nicht gefunden")},
+        {QString(), QStringLiteral("Datei  nicht gefunden")},
+    };
+    for (const Case &c : cases) {
+        messages().clear();
+        if (c.ini.isNull())
+            QFile::remove(m_dir->file("trassel.ini"));
+        else
+            m_dir->writeText("trassel.ini", c.ini);
+        platform::sys::setArguments({m_dir->programFile(), "/editor"});
+        EXPECT_FALSE(trassel::StartUp()) << c.ini.toStdString();
+        EXPECT_EQ(messages().texts(), QStringList{c.message});
+        EXPECT_FALSE(trassel::FMain);
+        EXPECT_FALSE(trassel::Data);
+        EXPECT_FALSE(trassel::fzug);
+        EXPECT_FALSE(QFileInfo::exists(missing));
+    }
+}
+
+TEST_F(TrasselTest, FileThatIsNoDatabaseIsReportedAndTheProgramGoesOn)
+{
+    const QString bogus = m_dir->writeText("kaputt.db", "Dies ist keine Datenbank, sondern ein Text.\n");
+    writeIni(bogus);
+    TData data;
+    EXPECT_FALSE(data.Terminated());
+    ASSERT_EQ(messages().count(), 1);
+    EXPECT_FALSE(data.Datenbank->Connected());
+    EXPECT_FALSE(data.st_gruppen->Active());
+}
+
+TEST_F(TrasselTest, TrainsCannotBeDeletedAndNewOnesStartActiveWithStatistics)
+{
+    TData data;
+    auto *t = data.st_terminal;
+    ASSERT_TRUE(t->Active());
+    ASSERT_EQ(t->RecordCount(), 4);
+    // Sorted by group, then time; the lookup shows the group's name.
+    EXPECT_EQ(t->FieldByName("Zug")->AsInteger(), 102);
+    EXPECT_EQ(t->FieldByName("GruppenName")->AsString(), "Nord");
+
+    EXPECT_THROW(t->Delete(), platform::sys::EAbort);
+    EXPECT_EQ(messages().texts(), QStringList{"Züge dürfen nicht gelöscht werden!"});
+    EXPECT_EQ(t->RecordCount(), 4);
+    EXPECT_EQ(count("SELECT count(*) FROM Stamm_Terminal"), 4);
+
+    t->Append();
+    EXPECT_TRUE(t->FieldByName("aktiv")->AsBoolean());
+    EXPECT_TRUE(t->FieldByName("statistik")->AsBoolean());
+    t->FieldByName("Zug")->SetAsFloat(555);
+    t->FieldByName("Gruppe")->SetAsInteger(2);
+    t->Post();
+    EXPECT_EQ(count("SELECT aktiv + statistik FROM Stamm_Terminal WHERE Zug = 555"), 2);
+    EXPECT_EQ(t->FieldByName("GruppenName")->AsString(), "Süd");
+}
+
+TEST_F(TrasselTest, DailyRowsWriteOnlyToTheDailyTable)
+{
+    addDaily(101, "2007-05-14 00:00:00", "1899-12-30 09:00:00");
+    start();
+    auto *t = Data->Tagesdaten;
+    ASSERT_EQ(t->RecordCount(), 1);
+    for (const char *master : {"Zug", "Terminal", "Gruppe", "Statistik"})
+        EXPECT_FALSE(t->FieldByName(master)->CanModify()) << master;
+    t->Edit();
+    t->FieldByName("Bemerkung")->SetAsString("Lok defekt");
+    t->FieldByName("Lage")->SetAsString("Gleis 3");
+    t->Post();
+    EXPECT_EQ(scalar("SELECT Bemerkung || '/' || Lage FROM Tagesdaten").toString(), "Lok defekt/Gleis 3");
+}

@@ -1,0 +1,124 @@
+#include "fixture.h"
+
+#include "trassel/Daten.h"
+#include "trassel/Main.h"
+#include "trassel/Start.h"
+
+#include "common/Qtools.h"
+#include "platform/sys/application.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/textfile.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+namespace trasseltest {
+
+QString sourceFile(const QString &relative)
+{
+    return QStringLiteral(TRASSEL_SOURCE_DIR "/") + relative;
+}
+
+namespace {
+
+void run(const QString &path, const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+              SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
+    char *err = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "") << "\n" << sql.toStdString();
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+} // namespace
+
+void TrasselTest::SetUp()
+{
+    platform::sys::Clock::set(QDateTime(QDate(2007, 5, 14), QTime(9, 5, 47)));
+    m_dir = std::make_unique<testsupport::ProgramFolder>(QStringLiteral("trassel"));
+    for (const char *name : {"tagesdaten.sql", "tagesstart.sql", "anzahlzuege.sql"}) {
+        QFile f(sourceFile(QStringLiteral("sql/") + QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        m_dir->write(QStringLiteral("sql/") + QLatin1String(name), f.readAll());
+    }
+    m_db = makeDatabase(QStringLiteral("zug.db"), {});
+    // Groups 1 to 3; train 101 runs Mo Di Do Fr, 102 Mo and So, 201 Mo, 301 Sa; nobody runs Mi.
+    exec(QStringLiteral(
+        "INSERT INTO Stamm_Gruppen (Gruppe) VALUES ('Nord'), ('Süd'), ('Ost');"
+        "INSERT INTO Stamm_Terminal (Zug, Terminal, Zeit, Gruppe, Mo, Di, Mi, \"Do\", Fr, Sa, So, statistik, aktiv)"
+        " VALUES (101, 'Hamburg', '1899-12-30 09:00:00', 1, 1, 1, 0, 1, 1, 0, 0, 1, 1),"
+        "        (102, 'Kiel', '1899-12-30 07:00:00', 1, 1, 0, 0, 0, 0, 0, 1, 1, 1),"
+        "        (201, 'München', '1899-12-30 08:00:00', 2, 1, 0, 0, 0, 0, 0, 0, 0, 1),"
+        "        (301, 'Leipzig', '1899-12-30 10:00:00', 3, 0, 0, 0, 0, 0, 1, 0, 1, 1);"));
+    writeIni(m_db);
+    common::InitQtools();
+}
+
+QString TrasselTest::makeDatabase(const QString &name, const QStringList &scripts) const
+{
+    const QString path = m_dir->file(name);
+    for (const QString &script : QStringList{QStringLiteral("data/schema.sql")} + scripts)
+        run(path, platform::sys::readTextFile(sourceFile(script)));
+    return path;
+}
+
+void TrasselTest::TearDown()
+{
+    if (m_started)
+        trassel::ShutDown();
+    m_dir.reset();
+}
+
+void TrasselTest::exec(const QString &sql) const
+{
+    run(m_db, sql);
+}
+
+QVariant TrasselTest::scalar(const QString &sql) const
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(m_db.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_stmt *st = nullptr;
+    QVariant v;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << sqlite3_errmsg(db) << "\n" << sql.toStdString();
+    } else if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL) {
+        v = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return v;
+}
+
+void TrasselTest::writeIni(const QString &dbPath, const QString &more) const
+{
+    QString text;
+    if (!dbPath.isEmpty())
+        text = QStringLiteral("[db]\nmain=") + dbPath + u'\n';
+    m_dir->writeText(QStringLiteral("trassel.ini"), text + more);
+}
+
+void TrasselTest::start(const QStringList &switches)
+{
+    platform::sys::setArguments(QStringList{m_dir->programFile()} + switches);
+    m_started = true;
+    ASSERT_TRUE(trassel::StartUp());
+    ASSERT_TRUE(trassel::FMain);
+    ASSERT_TRUE(trassel::Data);
+}
+
+void TrasselTest::addDaily(int zug, const QString &datum, const QString &soll, const QString &ist) const
+{
+    exec(QStringLiteral("INSERT INTO Tagesdaten (Datum, Zugid, Sollzeit, Istzeit) "
+                        "SELECT '%1', ID, '%2', %3 FROM Stamm_Terminal WHERE Zug = %4")
+             .arg(datum, soll, ist.isEmpty() ? QStringLiteral("NULL") : u'\'' + ist + u'\'')
+             .arg(zug));
+}
+
+} // namespace trasseltest

@@ -1,0 +1,49 @@
+#pragma once
+// A Trassel program folder for tests: the settings file, the sql texts and a train database built
+// from the delivered schema, with three groups and a small timetable; the clock stands on
+// Monday 14.05.2007 09:05:47.
+
+#include "support/seams.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace trasseltest {
+
+class TrasselTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs statements on the database through a handle of its own (another copy's view).
+    void exec(const QString &sql) const;
+    // The first column of the first row; invalid for null or no row.
+    QVariant scalar(const QString &sql) const;
+    int count(const QString &sql) const { return scalar(sql).toInt(); }
+
+    // Builds a database from the delivered schema and the given scripts; returns its path.
+    QString makeDatabase(const QString &name, const QStringList &scripts) const;
+    // Writes the settings file with the database path (an empty text leaves [db] out).
+    void writeIni(const QString &dbPath, const QString &more = QString()) const;
+    // Sets the command line and runs the start sequence; asserts that it went on.
+    void start(const QStringList &switches = {QStringLiteral("/editor")});
+
+    // A daily row of the train with the given number, date and times ("YYYY-MM-DD HH:MM:SS").
+    void addDaily(int zug, const QString &datum, const QString &soll, const QString &ist = QString()) const;
+
+    std::unique_ptr<testsupport::ProgramFolder> m_dir;
+    QString m_db;
+    bool m_started = false;
+};
+
+// The delivered schema, demo data and sql texts.
+QString sourceFile(const QString &relative);
+
+} // namespace trasseltest

@@ -1,0 +1,535 @@
+#include "trassel/Zug.h"
+
+#include "trassel/Daten.h"
+#include "trassel/Main.h"
+#include "trassel/Sonderzug.h"
+
+#include "common/Qtools.h"
+#include "platform/sys/application.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/datetime.h"
+#include "platform/sys/errors.h"
+#include "platform/sys/formats.h"
+#include "platform/sys/messages.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace trassel {
+
+using namespace platform::db;
+using platform::sys::Format;
+using platform::sys::guarded;
+
+QPointer<Tfzug> fzug;
+
+namespace {
+
+const QString SollzeitColumn = QStringLiteral("Sollzeit");
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *l = new QLabel(caption, parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+platform::ui::ToolButton *makeButton(QWidget *parent, const char *name, const QString &caption, const QString &hint,
+                                     QStyle::StandardPixmap icon)
+{
+    auto *b = new platform::ui::ToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setCaption(caption);
+    b->setHint(hint);
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+// Seconds of a date-time field's value from the zero day (0 for an empty field).
+qint64 fieldSeconds(const Field *field)
+{
+    return field->IsNull() ? 0 : secondsFromZero(field->AsDateTime());
+}
+
+} // namespace
+
+Tfzug::Tfzug(QWidget *parent) : platform::ui::Form(parent)
+{
+    setObjectName(QStringLiteral("fzug"));
+    buildForm();
+    wire();
+    FormCreate();
+}
+
+Tfzug::~Tfzug() = default;
+
+void Tfzug::buildForm()
+{
+    setCaption(QStringLiteral("Zeitplan"));
+    resize(900, 560);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(2);
+
+    CoolBar1 = new QWidget(this);
+    CoolBar1->setObjectName(QStringLiteral("CoolBar1"));
+    auto *bands = new QHBoxLayout(CoolBar1);
+    bands->setContentsMargins(2, 2, 2, 2);
+
+    // Band 1: the navigator (moving, post and cancel only).
+    DBNavigator1 = new platform::ui::DBNavigator(CoolBar1);
+    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    DBNavigator1->setVisibleButtons(platform::ui::MoveNavButtons | platform::ui::PostCancelNavButtons);
+    DBNavigator1->setShowHint(true);
+    bands->addWidget(DBNavigator1, 0, Qt::AlignTop);
+
+    // Band 2: the day.
+    auto *dayBand = new QHBoxLayout;
+    Label1 = makeLabel(CoolBar1, "Label1", QStringLiteral("Datum"));
+    setDatum = new platform::ui::DateTimePicker(CoolBar1);
+    setDatum->setObjectName(QStringLiteral("setDatum"));
+    setDatum->setToolTip(QStringLiteral("Tagesdatum wählen"));
+    dayBand->addWidget(Label1);
+    dayBand->addWidget(setDatum);
+    bands->addLayout(dayBand);
+    bands->setAlignment(dayBand, Qt::AlignTop);
+
+    // Band 3: two rows of tool buttons.
+    ToolBar1 = new QWidget(CoolBar1);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    auto *rows = new QGridLayout(ToolBar1);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setHorizontalSpacing(2);
+    rows->setVerticalSpacing(0);
+    Tagesbeginn = makeButton(ToolBar1, "Tagesbeginn", QStringLiteral("Tagesbeginn"),
+                             QStringLiteral("Zugdaten des Tages eintragen"), QStyle::SP_FileDialogNewFolder);
+    auto *separator = new QFrame(ToolBar1);
+    separator->setObjectName(QStringLiteral("ToolButton1"));
+    separator->setFrameShape(QFrame::VLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    tagloeschen = makeButton(ToolBar1, "tagloeschen", QStringLiteral("Tag löschen"),
+                             QStringLiteral("Züge des Tages löschen (VORSICHT)"), QStyle::SP_TrashIcon);
+    Berichtmenu = new QMenu(this);
+    Berichtmenu->setObjectName(QStringLiteral("Berichtmenu"));
+    Vorschau1 = Berichtmenu->addAction(QStringLiteral("&Vorschau"));
+    Vorschau1->setObjectName(QStringLiteral("Vorschau1"));
+    Ausdruck1 = Berichtmenu->addAction(QStringLiteral("&Ausdruck"));
+    Ausdruck1->setObjectName(QStringLiteral("Ausdruck1"));
+    btbericht = makeButton(ToolBar1, "btbericht", QStringLiteral("Bericht"), QStringLiteral("Tagesbericht ausdrucken"),
+                           QStyle::SP_FileDialogDetailedView);
+    btbericht->setDropdownMenu(Berichtmenu);
+    Exportieren = makeButton(ToolBar1, "Exportieren", QStringLiteral("Exportieren"),
+                             QStringLiteral("Tagesbericht exportieren (csv, Excel)"), QStyle::SP_DialogSaveButton);
+    Mail = makeButton(ToolBar1, "Mail", QStringLiteral("e-Mail"), QStringLiteral("Tagesbericht per Mail verschicken"),
+                      QStyle::SP_ArrowForward);
+    ankunft = makeButton(ToolBar1, "ankunft", QStringLiteral("IST-Zeit setzen"), QStringLiteral("Zug-Ankunft JETZT"),
+                         QStyle::SP_MediaPlay);
+    Folgetag = makeButton(ToolBar1, "Folgetag", QStringLiteral("Folgetag"), QStringLiteral("Zugankunft plus ein Tag"),
+                          QStyle::SP_MediaSeekForward);
+    Sonderzug = makeButton(ToolBar1, "Sonderzug", QStringLiteral("Sonderzug"), QString(), QStyle::SP_FileIcon);
+    rows->addWidget(Tagesbeginn, 0, 0);
+    rows->addWidget(separator, 0, 1);
+    rows->addWidget(tagloeschen, 0, 2);
+    rows->addWidget(btbericht, 0, 3);
+    rows->addWidget(Exportieren, 0, 4);
+    rows->addWidget(Mail, 0, 5);
+    rows->addWidget(ankunft, 1, 0);
+    rows->addWidget(Folgetag, 1, 2);
+    rows->addWidget(Sonderzug, 1, 3);
+    bands->addWidget(ToolBar1);
+
+    // Band 4: the refresh panel of the display mode.
+    Aktualisierung = new QWidget(CoolBar1);
+    Aktualisierung->setObjectName(QStringLiteral("Aktualisierung"));
+    auto *refresh = new QHBoxLayout(Aktualisierung);
+    refresh->setContentsMargins(0, 0, 0, 0);
+    Label2 = makeLabel(Aktualisierung, "Label2", QStringLiteral("Aktualisierung:"));
+    refreshtime = new platform::ui::Edit(Aktualisierung);
+    refreshtime->setObjectName(QStringLiteral("refreshtime"));
+    refreshtime->setToolTip(QStringLiteral("Aktualisierung in Minuten"));
+    refreshtime->setMaximumWidth(40);
+    refreshtime->setText(QStringLiteral("1"));
+    UpDown1 = new platform::ui::UpDown(Aktualisierung);
+    UpDown1->setObjectName(QStringLiteral("UpDown1"));
+    UpDown1->setRange(0, 100);
+    UpDown1->setAssociate(refreshtime);
+    UpDown1->setPosition(1);
+    UpDown1->setThousands(false);
+    UpDown1->setWrap(false);
+    SpeedButton1 = new QToolButton(Aktualisierung);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setToolTip(QStringLiteral("JETZT aktualisieren"));
+    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    refresh->addWidget(Label2);
+    refresh->addWidget(refreshtime);
+    refresh->addWidget(UpDown1);
+    refresh->addWidget(SpeedButton1);
+    Aktualisierung->setVisible(false);
+    bands->addWidget(Aktualisierung, 0, Qt::AlignTop);
+    bands->addStretch(1);
+    outer->addWidget(CoolBar1);
+
+    // The groups as tabs over the grid.
+    Control = new platform::ui::TabControl(this);
+    Control->setObjectName(QStringLiteral("Control"));
+    Gitter = new platform::ui::DBGrid(Control);
+    Gitter->setObjectName(QStringLiteral("Gitter"));
+    Gitter->setDataSource(Data ? Data->Tagesdaten1 : nullptr);
+    for (const char *name : {"Datum", "Zug", "Terminal", "Sollzeit", "Istzeit", "Verspaetung", "Lage", "Bemerkung",
+                             "Statistik"}) {
+        platform::ui::Column &c = Gitter->addColumn(QLatin1String(name), QLatin1String(name));
+        // Train, terminal and statistics flag belong to the master row.
+        const QString n = QLatin1String(name);
+        c.ReadOnly = n == u"Zug" || n == u"Terminal" || n == u"Statistik";
+    }
+    Gitter->columnsChanged();
+    Control->setBodyWidget(Gitter);
+    outer->addWidget(Control, 1);
+
+    DBNavigator1->setDataSource(Data ? Data->Tagesdaten1 : nullptr);
+
+    Memo = new platform::ui::Memo(this);
+    Memo->setObjectName(QStringLiteral("Memo"));
+    Memo->setVisible(false);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+
+    Sonderzug1 = new Table(this);
+    Sonderzug1->setObjectName(QStringLiteral("Sonderzug1"));
+    Sonderzug1->SetDatabase(Data ? Data->Datenbank : nullptr);
+    Sonderzug1->SetTableName(QStringLiteral("Stamm_Terminal"));
+    Sonderzug1->AddField(QStringLiteral("ID"), ftAutoInc);
+    Sonderzug1->AddField(QStringLiteral("Zug"), ftFloat);
+    Sonderzug1->AddField(QStringLiteral("Terminal"), ftString, 255);
+    Sonderzug1->AddField(QStringLiteral("Zeit"), ftDateTime);
+    Sonderzug1->AddField(QStringLiteral("Gruppe"), ftInteger);
+    Sonderzug1->AddField(QStringLiteral("statistik"), ftBoolean);
+}
+
+void Tfzug::wire()
+{
+    auto handler = [this](void (Tfzug::*h)()) { return [this, h] { guarded([this, h] { (this->*h)(); }); }; };
+    connect(setDatum, &platform::ui::DateTimePicker::OnChange, this, handler(&Tfzug::setDatumChange));
+    connect(Control, &platform::ui::TabControl::OnChange, this, handler(&Tfzug::setDatumChange));
+    connect(refreshtime, &platform::ui::Edit::OnChange, this, handler(&Tfzug::refreshtimeChange));
+    connect(Timer1, &QTimer::timeout, this, handler(&Tfzug::Timer1Timer));
+    connect(SpeedButton1, &QToolButton::clicked, this, handler(&Tfzug::Timer1Timer));
+    connect(ankunft, &platform::ui::ToolButton::OnClick, this, handler(&Tfzug::ankunftClick));
+    connect(Folgetag, &platform::ui::ToolButton::OnClick, this, handler(&Tfzug::FolgetagClick));
+    connect(Tagesbeginn, &platform::ui::ToolButton::OnClick, this, handler(&Tfzug::TagesbeginnClick));
+    connect(tagloeschen, &platform::ui::ToolButton::OnClick, this, handler(&Tfzug::tagloeschenClick));
+    connect(Sonderzug, &platform::ui::ToolButton::OnClick, this, handler(&Tfzug::SonderzugClick));
+}
+
+bool Tfzug::editorMode() const
+{
+    return FMain && FMain->EditorMode;
+}
+
+void Tfzug::FormCreate()
+{
+    if (FMain)
+        FMain->tagesbericht1->setEnabled(true);
+    setDatum->setDate(platform::sys::Clock::today());
+    OrderColumn = SollzeitColumn;
+    // A failure ends these steps (and is shown); the display mode is set up all the same.
+    guarded([this] {
+        fillTabs();
+        LoadDay();
+    });
+    if (!editorMode())
+        setUpDisplayMode();
+}
+
+void Tfzug::setUpDisplayMode()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{Tagesbeginn, tagloeschen, Mail, Exportieren, ankunft, Folgetag,
+                                                       Sonderzug})
+        w->setVisible(false);
+    Aktualisierung->setVisible(true);
+    refreshtimeChange();
+    if (Data)
+        Data->Tagesdaten->SetReadOnly(true);
+    Gitter->setOptions(platform::ui::dgTitles | platform::ui::dgColumnResize | platform::ui::dgRowLines
+                       | platform::ui::dgRowSelect | platform::ui::dgConfirmDelete | platform::ui::dgCancelOnExit);
+}
+
+void Tfzug::fillTabs()
+{
+    m_groupIds.clear();
+    Control->clearTabs();
+    Query *q = Data->query1;
+    q->Close();
+    q->SQL().Clear();
+    q->SQL().Add(QStringLiteral("select id, gruppe from stamm_gruppen"));
+    q->Open();
+    QStringList captions;
+    for (q->First(); !q->Eof(); q->Next()) {
+        m_groupIds.append(q->FieldByName(QStringLiteral("id"))->AsInteger());
+        captions.append(q->FieldByName(QStringLiteral("gruppe"))->AsString());
+    }
+    q->Close();
+    Control->setTabs(captions);
+    if (Control->count() > 0)
+        Control->setTabIndex(0);
+}
+
+int Tfzug::GroupId() const
+{
+    const int tab = Control->TabIndex();
+    return tab >= 0 && tab < m_groupIds.size() ? m_groupIds.at(tab) : 0;
+}
+
+QString Tfzug::dayLiteral() const
+{
+    return common::DateToSqlLiteral(setDatum->Text());
+}
+
+void Tfzug::LoadDay()
+{
+    Query *t = Data->Tagesdaten;
+    t->Close();
+    m_shownDate = setDatum->Date();
+    m_shownTab = Control->TabIndex();
+    // A file that cannot be read leaves no statement behind, so no later reopen shows other rows.
+    t->SQL().Clear();
+    t->SQL().LoadFromFile(common::SqlDir + QStringLiteral("tagesdaten.sql"));
+    t->SQL().Add(Format(QStringLiteral("where datum=%s and stamm_terminal.gruppe=%d"),
+                        {dayLiteral(), QString::number(GroupId())}));
+    t->SQL().Add(QStringLiteral("order by ") + OrderColumn);
+    t->Open();
+}
+
+void Tfzug::PostPendingEdit()
+{
+    Query *t = Data->Tagesdaten;
+    if (t->State() == dsEdit || t->State() == dsInsert)
+        t->Post();
+}
+
+void Tfzug::setDatumChange()
+{
+    try {
+        PostPendingEdit();
+    } catch (...) {
+        // The rows of the former day and group stay on screen: so do the picker and the tab.
+        const QSignalBlocker blockPicker(setDatum);
+        setDatum->setDate(m_shownDate);
+        if (m_shownTab >= 0 && m_shownTab < Control->count())
+            Control->setTabIndex(m_shownTab);
+        throw;
+    }
+    LoadDay();
+}
+
+void Tfzug::refreshtimeChange()
+{
+    if (editorMode())
+        return;
+    const int minutes = UpDown1->Position();
+    if (minutes == 0) {
+        Timer1->stop();
+    } else {
+        Timer1->setInterval(minutes * 60000);
+        Timer1->start();
+    }
+}
+
+void Tfzug::Timer1Timer()
+{
+    auto refresh = [this] {
+        Query *t = Data->Tagesdaten;
+        t->Close();
+        t->Open();
+        if (FMain)
+            FMain->StatusBar->setPanelText(
+                1, Format(QStringLiteral("Aktualisiert: %s Uhr"),
+                          {platform::sys::TimeToStr(platform::sys::Clock::time())}));
+    };
+    if (editorMode()) {
+        refresh();
+        return;
+    }
+    // An unattended display reports a failure in its status bar, not in a message box that
+    // every later tick would add to; the timer keeps running.
+    try {
+        refresh();
+    } catch (const platform::sys::EAbort &) {
+    } catch (const platform::sys::Exception &e) {
+        if (FMain)
+            FMain->StatusBar->setPanelText(1, e.message());
+    } catch (const std::exception &e) {
+        if (FMain)
+            FMain->StatusBar->setPanelText(1, QString::fromUtf8(e.what()));
+    }
+}
+
+void Tfzug::ankunftClick()
+{
+    Query *t = Data->Tagesdaten;
+    if (!t->Active() || t->IsEmpty())
+        return;
+    t->Edit();
+    const QTime now = platform::sys::Clock::time();
+    t->FieldByName(QStringLiteral("Istzeit"))->SetAsDateTime(platform::sys::timeOfDay(QTime(now.hour(), now.minute())));
+    t->Post();
+}
+
+void Tfzug::FolgetagClick()
+{
+    Query *t = Data->Tagesdaten;
+    if (!t->Active() || t->IsEmpty())
+        return;
+    Field *ist = t->FieldByName(QStringLiteral("Istzeit"));
+    if (fieldSeconds(ist) == 0)
+        ankunftClick();
+    if (fieldSeconds(ist) > 86400)
+        return;
+    t->Edit();
+    ist->SetAsDateTime(ist->IsNull() ? platform::sys::timeOfDay(QTime(0, 0)).addDays(1) : ist->AsDateTime().addDays(1));
+    t->Post();
+}
+
+void Tfzug::requeryDay()
+{
+    Query *t = Data->Tagesdaten;
+    t->Close();
+    t->Open();
+}
+
+void Tfzug::FormClose()
+{
+    if (FMain)
+        FMain->tagesbericht1->setEnabled(false);
+    PostPendingEdit();
+}
+
+// --- day start, day delete, special trains ---------------------------------------------------
+
+void Tfzug::TagesbeginnClick()
+{
+    const QDate day = setDatum->Date();
+    const QString check = QStringLiteral("select datum from tagesdaten where datum = ") + dayLiteral();
+    const QString done = QStringLiteral("Tagesbeginn wurde schon durchgeführt!");
+    if (Data->CountQuery1(check) > 0) {
+        platform::sys::ShowMessage(done);
+        return;
+    }
+    const QString dayName = platform::sys::longDayName(day.dayOfWeek());
+    if (!platform::sys::Confirm(Format(QStringLiteral("Sollen Die Züge für %s, %s eingetragen werden?"),
+                                       {dayName, platform::sys::DateToStr(day)})))
+        return;
+
+    // Checked again and written under the write lock, so that two copies cannot both start
+    // the day and no row is left without its date.
+    Connection *db = Data->Datenbank;
+    db->StartTransactionImmediate();
+    bool already = false;
+    try {
+        already = Data->CountQuery1(check) > 0;
+        if (!already) {
+            Query *q = Data->query1;
+            q->Close();
+            q->SQL().LoadFromFile(common::SqlDir + QStringLiteral("tagesstart.sql"));
+            q->SQL().Add(Format(QStringLiteral("where %s=true"), {dayName.left(2)}));
+            q->ExecSQL();
+            q->Close();
+            q->SQL().Clear();
+            q->SQL().Add(Format(QStringLiteral("UPDATE Tagesdaten SET Tagesdaten.Datum = %s"), {dayLiteral()}));
+            q->SQL().Add(QStringLiteral("WHERE Tagesdaten.Datum Is Null"));
+            q->ExecSQL();
+            q->Close();
+            db->Commit();
+        } else {
+            db->Rollback();
+        }
+    } catch (...) {
+        if (db->InTransaction())
+            db->Rollback();
+        throw;
+    }
+    if (already) {
+        platform::sys::ShowMessage(done);
+        return;
+    }
+    requeryDay();
+}
+
+void Tfzug::tagloeschenClick()
+{
+    if (!platform::sys::Confirm(Format(QStringLiteral("Wollen Sie die Daten vom %s wirklich löschen"),
+                                       {platform::sys::DateToStr(setDatum->Date())})))
+        return;
+    Data->ExecQuery1({QStringLiteral("delete * from tagesdaten where datum=") + dayLiteral()});
+    LoadDay();
+}
+
+void Tfzug::SonderzugClick()
+{
+    auto dialog = std::make_unique<TFsonderzug>(this);
+    if (dialog->ShowModal() == platform::ui::mrOk) {
+        try {
+            // Both values are converted before anything is written.
+            const qint64 zug = platform::sys::StrToInt(dialog->edzug->Text());
+            const QString zeitText = dialog->edzeit->ValueText();
+            const QTime zeit = zeitText.trimmed().isEmpty() ? QTime(0, 0) : platform::sys::StrToTime(zeitText);
+            addSpecialTrain(zug, dialog->edTerminal->Text(), zeit);
+        } catch (...) {
+            platform::sys::showCurrentException();
+        }
+    }
+    dialog.reset();
+    LoadDay();
+}
+
+void Tfzug::addSpecialTrain(qint64 zug, const QString &terminal, const QTime &zeit)
+{
+    // The master row, its daily row and the row's date go in together or not at all.
+    Connection *db = Data->Datenbank;
+    db->StartTransactionImmediate();
+    try {
+        Sonderzug1->Open();
+        Sonderzug1->Append();
+        Sonderzug1->FieldByName(QStringLiteral("Zug"))->SetAsFloat(double(zug));
+        Sonderzug1->FieldByName(QStringLiteral("Terminal"))->SetAsString(terminal);
+        Sonderzug1->FieldByName(QStringLiteral("Zeit"))->SetAsDateTime(platform::sys::timeOfDay(zeit));
+        Sonderzug1->FieldByName(QStringLiteral("Gruppe"))->SetAsInteger(GroupId());
+        Sonderzug1->FieldByName(QStringLiteral("statistik"))->SetAsBoolean(true);
+        Sonderzug1->Post();
+        const int id = Sonderzug1->FieldByName(QStringLiteral("ID"))->AsInteger();
+        Sonderzug1->Close();
+
+        Query *q = Data->query1;
+        q->Close();
+        q->SQL().LoadFromFile(common::SqlDir + QStringLiteral("tagesstart.sql"));
+        q->SQL().Add(Format(QStringLiteral("where id=%d"), {QString::number(id)}));
+        q->ExecSQL();
+        q->Close();
+        q->SQL().Clear();
+        q->SQL().Add(Format(QStringLiteral("UPDATE Tagesdaten SET Tagesdaten.Datum = %s"), {dayLiteral()}));
+        q->SQL().Add(QStringLiteral("WHERE Tagesdaten.Datum Is Null"));
+        q->ExecSQL();
+        q->Close();
+        db->Commit();
+    } catch (...) {
+        Sonderzug1->Close();
+        if (db->InTransaction())
+            db->Rollback();
+        throw;
+    }
+}
+
+} // namespace trassel

@@ -1,0 +1,106 @@
+#pragma once
+// Tfzug: the daily timetable window. Shows the trains of one day and one group with scheduled
+// time, actual time and lateness; sets actual times; starts and deletes a day and adds special
+// trains. In display mode it is read-only and reloads itself on a timer.
+
+#include "platform/db/table.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/datepicker.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbnavigator.h"
+#include "platform/ui/mdi.h"
+#include "platform/ui/tabs.h"
+#include "platform/ui/toolbar.h"
+#include "platform/ui/updown.h"
+
+#include <QDate>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+class QLabel;
+class QMenu;
+class QAction;
+class QTimer;
+class QToolButton;
+
+namespace trassel {
+
+class Tfzug : public platform::ui::Form
+{
+    Q_OBJECT
+public:
+    explicit Tfzug(QWidget *parent = nullptr);
+    ~Tfzug() override;
+
+    // The column after "order by " in the day's statement.
+    QString OrderColumn;
+
+    QWidget *CoolBar1;
+    platform::ui::DBNavigator *DBNavigator1;
+    QLabel *Label1;
+    platform::ui::DateTimePicker *setDatum;
+    QWidget *ToolBar1;
+    platform::ui::ToolButton *Tagesbeginn;
+    platform::ui::ToolButton *tagloeschen;
+    platform::ui::ToolButton *btbericht;
+    QMenu *Berichtmenu;
+    QAction *Vorschau1;
+    QAction *Ausdruck1;
+    platform::ui::ToolButton *Exportieren;
+    platform::ui::ToolButton *Mail;
+    platform::ui::ToolButton *ankunft;
+    platform::ui::ToolButton *Folgetag;
+    platform::ui::ToolButton *Sonderzug;
+    QWidget *Aktualisierung;
+    QLabel *Label2;
+    platform::ui::Edit *refreshtime;
+    platform::ui::UpDown *UpDown1;
+    QToolButton *SpeedButton1;
+    platform::ui::TabControl *Control;
+    platform::ui::DBGrid *Gitter;
+    platform::ui::Memo *Memo;
+    QTimer *Timer1;
+    platform::db::Table *Sonderzug1;
+
+    void FormCreate();
+    void LoadDay();
+    void PostPendingEdit();
+    void setDatumChange();
+    void refreshtimeChange();
+    void Timer1Timer();
+    void ankunftClick();
+    void FolgetagClick();
+    void TagesbeginnClick();
+    void tagloeschenClick();
+    void SonderzugClick();
+
+    // The id of the group of the selected tab (read with the group's name); 0 without groups.
+    int GroupId() const;
+    // The group ids in the order of the tabs.
+    const QList<int> &GroupIds() const { return m_groupIds; }
+
+protected:
+    void FormClose() override;
+
+private:
+    void buildForm();
+    void wire();
+    void fillTabs();
+    bool editorMode() const;
+    void setUpDisplayMode();
+    // The day chosen in the picker as a query date literal.
+    QString dayLiteral() const;
+    void requeryDay();
+    void addSpecialTrain(qint64 zug, const QString &terminal, const QTime &zeit);
+
+    QList<int> m_groupIds;
+    // The day and tab whose rows the grid shows.
+    QDate m_shownDate;
+    int m_shownTab = -1;
+};
+
+// The daily timetable window while it exists.
+extern QPointer<Tfzug> fzug;
+
+} // namespace trassel

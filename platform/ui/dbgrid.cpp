@@ -491,8 +491,9 @@ void DBGrid::applyColumnWidths()
 {
     QStringList names;
     for (int c = 0; c < m_model->columnCount(); ++c) {
+        // A column whose field is not there yet (dataset closed) is sized again once it is.
         Field *f = m_model->field(c);
-        names << (f ? f->FieldName() : m_model->column(c).FieldName);
+        names << (f ? f->FieldName() : u'?' + m_model->column(c).FieldName);
     }
     const QString signature = names.join(u';');
     if (signature == m_columnsApplied)

@@ -1,7 +1,10 @@
 #include "dbdataset.h"
 
+#include "platform/db/connection.h"
+#include "platform/db/datasource.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
+#include "platform/db/table.h"
 
 namespace platform::report {
 
@@ -81,16 +84,34 @@ QString DbDataSet::DisplayText(int index) const
     return m_ds->Fields().at(index)->DisplayText();
 }
 
+bool DbDataSet::isMaster() const
+{
+    const platform::db::Connection *conn = m_ds ? m_ds->Database() : nullptr;
+    if (!conn)
+        return false;
+    for (platform::db::DataSet *other : conn->DataSets()) {
+        const auto *table = qobject_cast<platform::db::Table *>(other);
+        const platform::db::DataSource *source = table ? table->MasterSource() : nullptr;
+        if (source && source->DataSet() == m_ds)
+            return true;
+    }
+    return false;
+}
+
 void DbDataSet::DisableControls()
 {
-    if (m_ds)
+    // A master's details follow it through its notices: they must keep following.
+    if (m_ds && !isMaster()) {
         m_ds->DisableControls();
+        m_disabled = m_ds;
+    }
 }
 
 void DbDataSet::EnableControls()
 {
-    if (m_ds)
-        m_ds->EnableControls();
+    if (m_disabled)
+        m_disabled->EnableControls();
+    m_disabled = nullptr;
 }
 
 } // namespace platform::report

@@ -27,11 +27,14 @@ public:
     int FieldIndex(const QString &name) const override;
     Value FieldValue(int index) const override;
     QString DisplayText(int index) const override;
+    // Leaves a master of linked details alone (they would stop following it).
     void DisableControls() override;
     void EnableControls() override;
 
 private:
+    bool isMaster() const;
     QPointer<platform::db::DataSet> m_ds;
+    QPointer<platform::db::DataSet> m_disabled; // controls disabled by DisableControls()
 };
 
 } // namespace platform::report

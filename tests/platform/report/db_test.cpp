@@ -95,3 +95,24 @@ TEST(ReportOverDatabase, SubDetailFollowsItsMasterTable)
     EXPECT_EQ(bericht.Pages().textsOfItem("Fahrzeug"), (QStringList{"LKW 1", "Bagger"}));
     EXPECT_EQ(bericht.Pages().textsOfItem("Gesamtmenge"), QStringList{"90 L"});
 }
+
+// A detail table linked to the report's dataset only through the database layer (no
+// sub-detail band): code before each band walks it and must see the current master's rows.
+TEST(ReportOverDatabase, LinkedDetailFollowsWhenCodeWalksIt)
+{
+    FleetDb db;
+    Report bericht;
+    bericht.setDataSet(&db.master);
+    auto *band = new Band(&bericht, BandType::Detail, "DetailBand1", 8);
+    new DBText(band, "Fahrzeug", &db.master, "Fahrzeug");
+    auto *menge = new Label(band, "lmenge", "Betrag");
+    band->BeforePrint = [&](Band *, bool &) {
+        double sum = 0;
+        for (db.detail.First(); !db.detail.Eof(); db.detail.Next())
+            sum += db.detail.FieldByName("Menge")->AsFloat();
+        menge->setCaption(QString::number(sum));
+    };
+
+    bericht.Prepare();
+    EXPECT_EQ(bericht.Pages().textsOfItem("lmenge"), (QStringList{"90", "0", "5"}));
+}

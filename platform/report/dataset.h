@@ -19,6 +19,8 @@ public:
 
     virtual void First() = 0;
     virtual void Next() = 0;
+    // One record back; after Next has run past the last record, back onto the last one.
+    virtual void Prior() = 0;
     virtual bool Eof() const = 0;
     // Records in the dataset (for progress; may be an estimate).
     virtual int RecordCount() const = 0;

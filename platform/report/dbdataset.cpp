@@ -32,6 +32,17 @@ void DbDataSet::Next()
         m_ds->Next();
 }
 
+void DbDataSet::Prior()
+{
+    if (!m_ds || !m_ds->Active())
+        return;
+    // At the end the dataset still stands on its last record.
+    if (m_ds->Eof())
+        m_ds->SetRecNo(m_ds->RecNo());
+    else
+        m_ds->Prior();
+}
+
 bool DbDataSet::Eof() const
 {
     return !m_ds || !m_ds->Active() || m_ds->Eof();

@@ -22,6 +22,7 @@ public:
     QString Name() const override;
     void First() override;
     void Next() override;
+    void Prior() override;
     bool Eof() const override;
     int RecordCount() const override;
     int FieldIndex(const QString &name) const override;

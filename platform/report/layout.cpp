@@ -71,7 +71,10 @@ private:
 
     void runLevel(Level &level, bool isMain);
     void runSubDetail(Band *sd);
-    void handleGroups(Level &level);
+    // The first group whose value differs at the current record (or that is not open), else -1.
+    int changedGroup(const Level &level) const;
+    bool anyOpen(const Level &level, int from) const;
+    void openGroups(Level &level);
     void closeGroups(Level &level, int from);
     void accumulate(ReportDataSet *ds);
 
@@ -304,8 +307,9 @@ void Engine::runLevel(Level &level, bool isMain)
     ReportDataSet *ds = level.dataSet;
     for (auto &s : level.state)
         s = {};
-    for (ds->First(); !ds->Eof(); ds->Next()) {
-        handleGroups(level);
+    ds->First();
+    while (!ds->Eof()) {
+        openGroups(level);
         accumulate(ds);
         if (level.dataBand)
             printBand(level.dataBand, false);
@@ -313,8 +317,15 @@ void Engine::runLevel(Level &level, bool isMain)
             runSubDetail(sd);
         if (isMain)
             ++m_processed;
+        ds->Next();
+        // Groups that end here print their footers on their own last record.
+        const int from = ds->Eof() ? 0 : changedGroup(level);
+        if (from >= 0 && anyOpen(level, from)) {
+            ds->Prior();
+            closeGroups(level, from);
+            ds->Next();
+        }
     }
-    closeGroups(level, 0);
 }
 
 void Engine::runSubDetail(Band *sd)
@@ -331,27 +342,36 @@ void Engine::runSubDetail(Band *sd)
     printBand(sd->FooterBand(), false);
 }
 
-void Engine::handleGroups(Level &level)
+int Engine::changedGroup(const Level &level) const
 {
-    const int n = int(level.groups.size());
-    int changed = -1;
-    QList<Value> values;
-    values.reserve(n);
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < level.groups.size(); ++i) {
         Band *g = level.groups[i];
-        values.append(g->Enabled() ? g->expression().evaluate() : Value());
-        if (changed < 0 && g->Enabled() && (!level.state[i].open || level.state[i].value != values[i]))
-            changed = i;
+        if (g->Enabled() && (!level.state[i].open || level.state[i].value != g->expression().evaluate()))
+            return i;
     }
+    return -1;
+}
+
+bool Engine::anyOpen(const Level &level, int from) const
+{
+    for (int i = from; i < level.state.size(); ++i)
+        if (level.state[i].open)
+            return true;
+    return false;
+}
+
+void Engine::openGroups(Level &level)
+{
+    const int changed = changedGroup(level);
     if (changed < 0)
         return;
     closeGroups(level, changed);
-    for (int i = changed; i < n; ++i) {
+    for (int i = changed; i < level.groups.size(); ++i) {
         Band *g = level.groups[i];
         if (!g->Enabled())
             continue;
         level.state[i].open = true;
-        level.state[i].value = values[i];
+        level.state[i].value = g->expression().evaluate();
         printBand(g, false);
     }
 }

@@ -116,3 +116,30 @@ TEST(ReportOverDatabase, LinkedDetailFollowsWhenCodeWalksIt)
     bericht.Prepare();
     EXPECT_EQ(bericht.Pages().textsOfItem("lmenge"), (QStringList{"90", "0", "5"}));
 }
+
+// Group footers over a table read their group's last record, the last group's too.
+TEST(ReportOverDatabase, GroupFootersReadTheLastRecordOfTheirGroup)
+{
+    FleetDb db;
+    platform::db::Table records;
+    records.setObjectName("Verbrauch");
+    records.SetDatabase(&db.conn);
+    records.SetTableName("Verbrauch");
+    records.SetIndexFieldNames("Fid");
+    records.Open();
+    Report bericht;
+    bericht.setDataSet(&records);
+    auto *group = new Band(&bericht, BandType::GroupHeader, "QRGroup1", 5);
+    group->setExpression("Fid");
+    new Band(&bericht, BandType::Detail, "DetailBand1", 5);
+    auto *footer = new Band(&bericht, BandType::GroupFooter, "footer", 5);
+    group->setFooterBand(footer);
+    new DBText(footer, "Datum", &records, "Datum");
+    auto *sum = new Expr(footer, "Menge", "'Fahrzeug ' + Fid + ': ' + sum(Menge)");
+    sum->setResetAfterPrint(true);
+
+    bericht.Prepare();
+    EXPECT_EQ(bericht.Pages().textsOfItem("Datum"), (QStringList{"20.03.2006", "06.03.2006"}));
+    EXPECT_EQ(bericht.Pages().textsOfItem("Menge"), (QStringList{"Fahrzeug 1: 90", "Fahrzeug 3: 5"}));
+    EXPECT_TRUE(records.Eof());
+}

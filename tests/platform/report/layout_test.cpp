@@ -501,3 +501,57 @@ TEST(ReportLayout, FieldsAndExpressionsMayBeReboundBetweenRuns)
     EXPECT_THROW(bericht.Prepare(), platform::sys::Exception);
     EXPECT_TRUE(bericht.QRPrinter()->Complete());
 }
+
+// The monthly count: group heading and dates printed only in the detail view, a footer per
+// train with the count (kept by code before each band) and the train's own terminal and number.
+TEST(ReportLayout, GroupFooterShowsTheRecordsOfItsOwnGroup)
+{
+    MemoryDataSet q("Tabelle", {"Terminal", "Zug", "datum"});
+    q.addRow({Value("Nord"), Value(4711.0), Value("01.03.2007")});
+    q.addRow({Value("Nord"), Value(4711.0), Value("02.03.2007")});
+    q.addRow({Value("Süd"), Value(4711.0), Value("01.03.2007")});
+    q.addRow({Value("Süd"), Value(4712.0), Value("03.03.2007")});
+    Report bericht;
+    bericht.setDataSet(&q);
+    auto *group = new Band(&bericht, BandType::GroupHeader, "QRGroup1", 6);
+    group->setExpression("tabelle.zug+tabelle.terminal");
+    new Expr(group, "heading", "Tabelle.Terminal + ' ('+tabelle.zug+')'");
+    auto *details = new Band(&bericht, BandType::Detail, "details", 5);
+    new DBText(details, "datum", &q, "datum");
+    auto *footer = new Band(&bericht, BandType::GroupFooter, "footer", 5);
+    group->setFooterBand(footer);
+    auto *anzlabel = new Label(footer, "anzlabel", "");
+    auto *exp = new Expr(footer, "exp", "Tabelle.Terminal + ' ('+tabelle.zug+')'");
+    new DBText(footer, "lastDate", &q, "datum");
+
+    for (bool detailView : {false, true}) {
+        SCOPED_TRACE(detailView);
+        int entries = 0;
+        group->BeforePrint = [&](Band *, bool &print) {
+            print = detailView;
+            entries = 0;
+        };
+        details->BeforePrint = [&](Band *, bool &print) {
+            ++entries;
+            print = detailView;
+        };
+        footer->BeforePrint = [&](Band *, bool &print) {
+            exp->setEnabled(!detailView);
+            print = entries > 0;
+            anzlabel->setCaption(entries == 1 ? QStringLiteral("1 Eintrag")
+                                              : QStringLiteral("%1 Einträge").arg(entries));
+        };
+        bericht.Prepare();
+        const PageList &pages = bericht.Pages();
+        EXPECT_EQ(pages.textsOfItem("anzlabel"), (QStringList{"2 Einträge", "1 Eintrag", "1 Eintrag"}));
+        EXPECT_EQ(pages.textsOfItem("lastDate"), (QStringList{"02.03.2007", "01.03.2007", "03.03.2007"}));
+        if (detailView) {
+            EXPECT_EQ(pages.textsOfItem("heading"), (QStringList{"Nord (4711)", "Süd (4711)", "Süd (4712)"}));
+            EXPECT_EQ(pages.textsOfItem("datum").size(), 4);
+            EXPECT_TRUE(pages.textsOfItem("exp").isEmpty());
+        } else {
+            EXPECT_EQ(pages.textsOfItem("exp"), (QStringList{"Nord (4711)", "Süd (4711)", "Süd (4712)"}));
+            EXPECT_EQ(pages.bandNames(), (QStringList{"footer", "footer", "footer"}));
+        }
+    }
+}

@@ -52,6 +52,11 @@ public:
         if (m_pos < m_visible.size())
             ++m_pos;
     }
+    void Prior() override
+    {
+        if (m_pos > 0)
+            --m_pos;
+    }
     bool Eof() const override { return m_pos >= m_visible.size(); }
     int RecordCount() const override { return int(m_visible.size()); }
     int FieldIndex(const QString &name) const override

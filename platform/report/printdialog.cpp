@@ -38,7 +38,10 @@ bool Report::PrinterSetup()
     dialog.setObjectName(QStringLiteral("PrintDialog"));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.setMinMax(1, std::max(1, QRPrinter()->PageCount()));
+    // Pages shown in a preview are the ones printed; otherwise they are prepared afterwards.
+    const ReportPrinter *shown = QRPrinter();
+    const bool known = shown->previewAttached() && shown->Complete();
+    dialog.setMinMax(1, known ? std::max(1, shown->PageCount()) : 9999);
     if (sys::ShowModal(&dialog) != QDialog::Accepted) {
         m_tag = 1;
         return false;

@@ -327,6 +327,7 @@ TEST(TPrevForm, PrintsOnlyAfterAConfirmedPrinterSetup)
         testsupport::modals().expect(
             [](QDialog *d) {
                 auto *dialog = qobject_cast<QPrintDialog *>(d);
+                EXPECT_EQ(dialog->maxPage(), 1); // the pages shown
                 dialog->printer()->setPrinterName("Beta");
                 dialog->printer()->setCopyCount(2);
                 return int(QDialog::Accepted);

@@ -151,6 +151,31 @@ TEST(ReportOutput, PrinterSetupKeepsChoicesOnlyWhenConfirmed)
     EXPECT_EQ(r.printers.jobs()[0].settings.Copies, 3);
 }
 
+// The set-up before printing, when no page is prepared yet, offers every page number; a printer
+// chosen to print into a file prints there.
+TEST(ReportOutput, PrinterSetupBeforePreparingOffersAllPagesAndPrintsToAFile)
+{
+    Invoices r(40);
+    const QString file = r.dir.filePath("datei.pdf");
+    int maxPage = 0;
+    testsupport::modals().expect(
+        [&](QDialog *d) {
+            auto *dialog = qobject_cast<QPrintDialog *>(d);
+            maxPage = dialog->maxPage();
+            dialog->printer()->setPrinterName("Beta");
+            dialog->printer()->setOutputFileName(file);
+            dialog->printer()->setPrintRange(QPrinter::PageRange);
+            dialog->printer()->setFromTo(2, 3);
+            return int(QDialog::Accepted);
+        },
+        "PrintDialog");
+    ASSERT_TRUE(r.bericht.PrinterSetup());
+    EXPECT_GE(maxPage, 3);
+    EXPECT_EQ(r.bericht.PrinterSettings().OutputFileName, file);
+    EXPECT_EQ(r.bericht.PrinterSettings().FirstPage, 2);
+    EXPECT_EQ(r.bericht.PrinterSettings().LastPage, 3);
+}
+
 TEST(ReportOutput, PreviewShowsThePreparedPagesAndWaitsForTheHost)
 {
     Invoices r(3);

@@ -232,6 +232,34 @@ TEST_F(LogSearchTest, FolderEndingInSeparatorGivesDoubledSeparator)
     EXPECT_TRUE(sink.lines.contains("Gefunden in: " + dir.path() + "//a.log"));
 }
 
+// An empty folder entry is the root folder, not the working folder; the search is stopped at
+// the first file so that no file of the root folder is read.
+TEST_F(LogSearchTest, EmptyFolderEntrySearchesTheRootFolder)
+{
+    struct Stop
+    {
+    };
+    struct FirstFileSink : RecordingSink
+    {
+        void searching(const QString &path) override
+        {
+            paths.append(path);
+            throw Stop{};
+        }
+    };
+    const QStringList rootFiles =
+        QDir(QStringLiteral("/")).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    if (rootFiles.isEmpty())
+        GTEST_SKIP() << "no file in the root folder";
+    write("a.log", "fehler\n");
+    const QString workingFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    FirstFileSink sink;
+    EXPECT_THROW(LogSearch(opts("fehler", false, 0)).Run(true, QString(), QString(), sink), Stop);
+    QDir::setCurrent(workingFolder);
+    EXPECT_EQ(sink.paths, QStringList{"/" + rootFiles.first()});
+}
+
 TEST_F(LogSearchTest, MissingOrEmptyFolderGivesOnlyClosingLines)
 {
     QTemporaryDir empty;

@@ -8,6 +8,8 @@
 #include "platform/sys/paths.h"
 #include "platform/sys/registry.h"
 #include "platform/sys/textfile.h"
+#include "platform/ui/statusbar.h"
+#include "platform/ui/updown.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,7 +26,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
@@ -39,54 +40,6 @@ using platform::sys::guarded;
 QPointer<Tfmain> fmain;
 
 const QString Tfmain::RegistryKey = QStringLiteral("\\Software\\Quessel\\protokan");
-
-// ---------------------------------------------------------------------------------------------
-
-TUpDown::TUpDown(QLineEdit *associate, int min, int max, QWidget *parent)
-    : QWidget(parent), m_edit(associate), m_min(min), m_max(max), m_pos(min)
-{
-    auto *box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(0);
-    m_up = new QToolButton(this);
-    m_up->setArrowType(Qt::UpArrow);
-    m_down = new QToolButton(this);
-    m_down->setArrowType(Qt::DownArrow);
-    for (QToolButton *b : {m_up, m_down}) {
-        b->setAutoRepeat(true);
-        b->setFixedSize(16, 11);
-        box->addWidget(b);
-    }
-    connect(m_up, &QToolButton::clicked, this, [this] { step(1); });
-    connect(m_down, &QToolButton::clicked, this, [this] { step(-1); });
-    bool ok = false;
-    const int fromEdit = m_edit->text().trimmed().toInt(&ok);
-    if (ok)
-        m_pos = std::clamp(fromEdit, m_min, m_max);
-}
-
-int TUpDown::Position() const
-{
-    bool ok = false;
-    const int fromEdit = m_edit->text().trimmed().toInt(&ok);
-    if (ok)
-        m_pos = std::clamp(fromEdit, m_min, m_max);
-    return m_pos;
-}
-
-void TUpDown::setPosition(int value)
-{
-    m_pos = std::clamp(value, m_min, m_max);
-    m_edit->setText(QString::number(m_pos));
-}
-
-void TUpDown::step(int delta)
-{
-    setPosition(Position() + delta);
-    emit Click();
-}
-
-// ---------------------------------------------------------------------------------------------
 
 namespace {
 
@@ -103,7 +56,7 @@ public:
     void addLine(const QString &line) override { m_lines.append(line); }
     void searching(const QString &path) override
     {
-        m_form.setPanelText(3, path);
+        m_form.StatusBar1->setPanelText(3, path);
         m_form.StatusBar1->repaint();
     }
 
@@ -174,8 +127,11 @@ void Tfmain::buildForm()
     Zeilen = new QLineEdit(QStringLiteral("1"), Panel1);
     Zeilen->setObjectName(QStringLiteral("Zeilen"));
     Zeilen->setMaximumWidth(40);
-    zeilenanzahl = new TUpDown(Zeilen, 0, 100, Panel1);
+    zeilenanzahl = new platform::ui::UpDown(Panel1);
     zeilenanzahl->setObjectName(QStringLiteral("zeilenanzahl"));
+    zeilenanzahl->setRange(0, 100);
+    zeilenanzahl->setPosition(1);
+    zeilenanzahl->setAssociate(Zeilen);
     Label1 = new QLabel(QStringLiteral("Zeilen danach anzeigen"), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
     top->addWidget(dirlist, 2);
@@ -230,18 +186,12 @@ void Tfmain::buildForm()
     outer->addLayout(body, 1);
     setCentralWidget(central);
 
-    StatusBar1 = new QStatusBar(this);
+    StatusBar1 = new platform::ui::StatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    for (int i = 0; i < 4; ++i) {
-        auto *panel = new QLabel(StatusBar1);
-        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        m_panels.append(panel);
-        StatusBar1->addWidget(panel, i == 3 ? 1 : 0);
-    }
-    m_panels[0]->setText(QStringLiteral("Protokoll-Dateien"));
-    m_panels[0]->setMinimumWidth(120);
-    m_panels[1]->setMinimumWidth(100);
-    m_panels[2]->setMinimumWidth(60);
+    StatusBar1->addPanel(120, QStringLiteral("Protokoll-Dateien"));
+    StatusBar1->addPanel(100);
+    StatusBar1->addPanel(60);
+    StatusBar1->addPanel(0);
     setStatusBar(StatusBar1);
 
     if (const QScreen *screen = this->screen()) {
@@ -266,17 +216,6 @@ void Tfmain::wire()
     connect(Suchtext, &QLineEdit::returnPressed, this,
             [this] { guarded([this] { SuchtextKeyPress(QChar(13)); }); });
     connect(suchen, &QPushButton::clicked, this, [this] { guarded([this] { suchenClick(); }); });
-}
-
-QString Tfmain::panelText(int index) const
-{
-    return m_panels.value(index) ? m_panels.at(index)->text() : QString();
-}
-
-void Tfmain::setPanelText(int index, const QString &text)
-{
-    if (QLabel *panel = m_panels.value(index))
-        panel->setText(text);
 }
 
 QString Tfmain::fileListPath(int row) const
@@ -376,8 +315,8 @@ void Tfmain::MemocontrolChange()
         return;
     const QStringList lines = platform::sys::readTextLines(path);
     Memo1->setPlainText(lines.join(u'\n'));
-    setPanelText(1, QStringLiteral("%1 Zeilen").arg(lines.size()));
-    setPanelText(3, path);
+    StatusBar1->setPanelText(1, QStringLiteral("%1 Zeilen").arg(lines.size()));
+    StatusBar1->setPanelText(3, path);
 }
 
 void Tfmain::Dateischliessen1Click()

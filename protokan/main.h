@@ -17,42 +17,15 @@ class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
-class QStatusBar;
 class QTabBar;
 class QToolButton;
 
+namespace platform::ui {
+class StatusBar;
+class UpDown;
+} // namespace platform::ui
+
 namespace protokan {
-
-// Up-down arrows bound to an edit: the position is the edit's number, kept within its range;
-// an arrow click steps it and writes it back to the edit.
-class TUpDown : public QWidget
-{
-    Q_OBJECT
-public:
-    TUpDown(QLineEdit *associate, int min, int max, QWidget *parent = nullptr);
-
-    int Position() const;
-    void setPosition(int value);
-    int Min() const { return m_min; }
-    int Max() const { return m_max; }
-
-    // The arrow buttons (for tests).
-    QToolButton *upButton() const { return m_up; }
-    QToolButton *downButton() const { return m_down; }
-
-signals:
-    void Click();
-
-private:
-    void step(int delta);
-
-    QLineEdit *m_edit;
-    int m_min;
-    int m_max;
-    mutable int m_pos;
-    QToolButton *m_up;
-    QToolButton *m_down;
-};
 
 class Tfmain : public QMainWindow
 {
@@ -73,7 +46,7 @@ public:
     QCheckBox *zeilevorher = nullptr;
     QCheckBox *searchdir = nullptr;
     QLineEdit *Zeilen = nullptr;
-    TUpDown *zeilenanzahl = nullptr;
+    platform::ui::UpDown *zeilenanzahl = nullptr;
     QLabel *Label1 = nullptr;
     QGroupBox *GroupBox1 = nullptr;
     QListWidget *FileList = nullptr;
@@ -81,14 +54,10 @@ public:
     QMenu *PopupMenu1 = nullptr;
     QAction *Dateischliessen1 = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
-    QStatusBar *StatusBar1 = nullptr;
+    platform::ui::StatusBar *StatusBar1 = nullptr; // panels 0..3
 
     // Full path of the file of each tab, parallel to the tabs; empty for a search result.
     QStringList TabFiles;
-
-    // Status bar panels 0..3.
-    QString panelText(int index) const;
-    void setPanelText(int index, const QString &text);
 
     // The folder the file list shows, and the full path of one of its files.
     QString fileListDirectory() const { return m_fileDir; }
@@ -117,7 +86,6 @@ private:
     int addTab(const QString &caption, const QString &path);
 
     QString m_fileDir;
-    QList<QLabel *> m_panels;
 };
 
 extern QPointer<Tfmain> fmain;

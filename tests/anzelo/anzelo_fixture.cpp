@@ -1,5 +1,7 @@
 #include "anzelo_fixture.h"
 
+#include "fixture.h"
+
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 
@@ -35,43 +37,12 @@ void AnzeloTest::TearDown()
 
 void AnzeloTest::makeDatabase(const QString &statements)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(dbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    sqlite3_close(db);
-    exec(readSchema() + statements);
-}
-
-void AnzeloTest::exec(const QString &statements) const
-{
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(dbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    char *err = nullptr;
-    if (sqlite3_exec(db, statements.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        ADD_FAILURE() << "sql: " << (err ? err : "?");
-        sqlite3_free(err);
-    }
-    sqlite3_close(db);
+    dbtest::makeDatabase(dbPath(), readSchema() + statements);
 }
 
 QVariant AnzeloTest::scalar(const QString &sql) const
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(dbPath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *s = nullptr;
-    QVariant out;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK) {
-        ADD_FAILURE() << "query: " << sqlite3_errmsg(db);
-    } else if (sqlite3_step(s) == SQLITE_ROW) {
-        switch (sqlite3_column_type(s, 0)) {
-        case SQLITE_INTEGER: out = qlonglong(sqlite3_column_int64(s, 0)); break;
-        case SQLITE_FLOAT: out = sqlite3_column_double(s, 0); break;
-        case SQLITE_NULL: break;
-        default: out = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
-        }
-    }
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-    return out;
+    return dbtest::scalar(dbPath(), sql);
 }
 
 QStringList AnzeloTest::images() const

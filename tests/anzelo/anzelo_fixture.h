@@ -28,9 +28,7 @@ protected:
     QString dbPath() const { return m_folder.file(QStringLiteral("bilder.mdb")); }
     // Creates bilder.mdb from the schema script, then runs the extra statements.
     void makeDatabase(const QString &statements = {});
-    // Runs statements on the file through a handle of its own.
-    void exec(const QString &statements) const;
-    // The first column of the first row; invalid for null or no row.
+    // The first column of the first row, through a handle of its own; invalid for null or no row.
     QVariant scalar(const QString &sql) const;
     // The rows of "select Nr, Datei, Zeit, Aktiv from Image order by ID", one text each:
     // "Nr|Datei|Zeit|Aktiv" with "-" for null.

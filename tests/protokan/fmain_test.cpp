@@ -2,6 +2,8 @@
 #include "protokan/main.h"
 
 #include "platform/sys/registry.h"
+#include "platform/ui/statusbar.h"
+#include "platform/ui/updown.h"
 #include "support/seams.h"
 
 #include <gtest/gtest.h>
@@ -182,12 +184,12 @@ TEST_F(FmainTest, OpenSwitchAndCloseTabs)
     EXPECT_EQ(f.TabFiles, (QStringList{dirA + "/A.log", dirA + "/b.log", dirA + "/C.txt"}));
     EXPECT_EQ(f.Memocontrol->currentIndex(), 2);
     EXPECT_EQ(f.Memo1->toPlainText(), "C eins\nC zwei\nC drei");
-    EXPECT_EQ(f.panelText(1), "3 Zeilen");
-    EXPECT_EQ(f.panelText(3), dirA + "/C.txt");
+    EXPECT_EQ(f.StatusBar1->panelText(1), "3 Zeilen");
+    EXPECT_EQ(f.StatusBar1->panelText(3), dirA + "/C.txt");
 
     f.Memocontrol->setCurrentIndex(1); // the user chooses B
     EXPECT_EQ(f.Memo1->toPlainText(), "nur B");
-    EXPECT_EQ(f.panelText(1), "1 Zeilen");
+    EXPECT_EQ(f.StatusBar1->panelText(1), "1 Zeilen");
     f.Dateischliessen1->trigger();
     EXPECT_EQ(tabs(f), (QStringList{"A.log", "C.txt"}));
     EXPECT_EQ(f.TabFiles, (QStringList{dirA + "/A.log", dirA + "/C.txt"}));
@@ -209,7 +211,7 @@ TEST_F(FmainTest, OpenSwitchAndCloseTabs)
     EXPECT_EQ(f.Memocontrol->count(), 0);
     EXPECT_TRUE(f.TabFiles.isEmpty());
     EXPECT_EQ(f.Memo1->toPlainText(), "");
-    EXPECT_EQ(f.panelText(3), dirA + "/C.txt");
+    EXPECT_EQ(f.StatusBar1->panelText(3), dirA + "/C.txt");
 
     // Closing with no tab is the tab control's error.
     messages().clear();
@@ -243,7 +245,7 @@ TEST_F(FmainTest, TabOfDeletedFileAndResultTabLeaveMemo)
     open(f, "A.log");
     f.Memocontrol->setCurrentIndex(0);
     EXPECT_EQ(f.Memo1->toPlainText(), "erste Zeile A\nzweite Zeile A");
-    EXPECT_EQ(f.panelText(3), dirA + "/A.log");
+    EXPECT_EQ(f.StatusBar1->panelText(3), dirA + "/A.log");
 
     f.Suchtext->setText("zeile");
     f.searchdir->setChecked(false);
@@ -267,7 +269,7 @@ TEST_F(FmainTest, SearchFromWindow)
     EXPECT_EQ(f.TabFiles, QStringList{QString()});
     EXPECT_EQ(f.Memo1->toPlainText(), "\nGefunden in: " + dirB + "/x.log\n\n\nx mit Fehler\n\n\n"
                                       "1 Zeile gefunden.\n\n\n1 Zeilen gefunden.");
-    EXPECT_EQ(f.panelText(3), dirB + "/x.log");
+    EXPECT_EQ(f.StatusBar1->panelText(3), dirB + "/x.log");
 
     // The Enter key in the search text runs the search; with no file tab nothing is searched.
     f.searchdir->setChecked(false);
@@ -294,7 +296,7 @@ TEST_F(FmainTest, UnreadableFileEndsSearchWithError)
     EXPECT_TRUE(memo.contains("Gefunden in: " + dirB + "/a.log"));
     EXPECT_FALSE(memo.contains("x mit Fehler"));
     EXPECT_FALSE(memo.endsWith("Zeilen gefunden."));
-    EXPECT_EQ(f.panelText(3), dirB + "/w.log");
+    EXPECT_EQ(f.StatusBar1->panelText(3), dirB + "/w.log");
 }
 
 TEST_F(FmainTest, SpeedButtonOpensFolderList)
@@ -309,12 +311,12 @@ TEST_F(FmainTest, UpDownKeepsItsRange)
 {
     writeFolderList({dirA});
     Tfmain f;
-    f.zeilenanzahl->downButton()->click();
+    f.zeilenanzahl->findChild<QToolButton *>("down")->click();
     EXPECT_EQ(f.Zeilen->text(), "0");
-    f.zeilenanzahl->downButton()->click();
+    f.zeilenanzahl->findChild<QToolButton *>("down")->click();
     EXPECT_EQ(f.zeilenanzahl->Position(), 0);
     f.Zeilen->setText("100");
-    f.zeilenanzahl->upButton()->click();
+    f.zeilenanzahl->findChild<QToolButton *>("up")->click();
     EXPECT_EQ(f.Zeilen->text(), "100");
     f.Zeilen->setText("250");
     EXPECT_EQ(f.zeilenanzahl->Position(), 100);

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QScreen>
 #include <QShortcut>
@@ -290,10 +291,15 @@ TPrevForm::TPrevForm(QWidget *parent) : QMainWindow(parent), m_settings(previewS
     panel->addWidget(Progressbar);
     column->addWidget(Panel1);
 
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    setMenuBar(MainMenu1);
+    MainMenu1->hide();
     Schlieen1 = new QAction(QStringLiteral("&Schließen"), this);
     Schlieen1->setObjectName(QStringLiteral("Schlieen1"));
     Schlieen1->setShortcut(QKeySequence(Qt::Key_Escape));
-    addAction(Schlieen1);
+    MainMenu1->addAction(Schlieen1);
+    addAction(Schlieen1); // the shortcut works with the menu bar hidden
     auto *help = new QShortcut(QKeySequence::HelpContents, this);
     connect(help, &QShortcut::activated, this, &TPrevForm::T11Click);
 

@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
 class QProgressBar;
 class QToolBar;
 class QToolButton;
@@ -116,6 +117,7 @@ public:
     QMenu *printmenu = nullptr; // Trassel only
     QAction *StandardDruck1 = nullptr;
     QAction *AuswahlvorAusdruck1 = nullptr;
+    QMenuBar *MainMenu1; // hidden; carries the Esc item
     QAction *Schlieen1;
 
     const PreviewSettings &settings() const { return m_settings; }

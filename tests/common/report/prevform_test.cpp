@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
@@ -126,8 +127,47 @@ TEST(TPrevForm, OpensWithItsComponentsAndProgramSettings)
                                       form->T11->text(), form->T10->text()};
         EXPECT_EQ(captions, (QStringList{"Anfang", "zurück", "weiter", "Ende", "Verkleinern", "Vergrößern",
                                          "Ansicht", "Druck", "Hilfe", "Schließen"}));
-        EXPECT_EQ(form->T7->toolTip(), "Ansicht verkleinern (- 10 %)");
-        EXPECT_EQ(form->T10->toolTip(), "Bericht Schließen");
+        struct Tip
+        {
+            QToolButton *button;
+            const char *tip;
+            const char *hover; // nullptr: none
+        } tips[] = {
+            {form->T1, "Erste Seite anzeigen", nullptr},
+            {form->T2, "zurückblättern", "Vorherige Seite anzeigen."},
+            {form->T3, "nächste Seite", "Nächste Seite anzeigen."},
+            {form->T4, "Letzte Seite anzeigen", "Letzte Seite anzeigen."},
+            {form->T7, "Ansicht verkleinern (- 10 %)", "Vergrößert den Bericht auf die Seitenbreite."},
+            {form->T5, "Anzeige vergrößern (+ 10 %)", nullptr},
+            {form->T6, "Ansicht ändern", "Verkleinert den Bericht, um die gesamte Seite zu zeigen."},
+            {form->T8, "Bericht ausdrucken", "Druckt den Bericht aus."},
+            {form->T11, "Hilfe aufrufen", nullptr},
+            {form->T10, "Bericht Schließen", "Schließt den Bericht."},
+        };
+        for (const Tip &t : tips) {
+            EXPECT_EQ(form->findChild<QToolButton *>(t.button->objectName()), t.button);
+            EXPECT_EQ(t.button->toolTip(), QString::fromUtf8(t.tip));
+            form->ShowStatus("vorher");
+            hover(t.button);
+            EXPECT_EQ(form->status->text(), t.hover ? QString::fromUtf8(t.hover) : QStringLiteral("vorher"))
+                << t.button->objectName().toStdString();
+        }
+        EXPECT_EQ(form->zoom->toolTip(), "Zoomfaktor einstellen");
+        QStringList view;
+        for (QAction *a : form->Ansichtmenu->actions())
+            view << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        EXPECT_EQ(view, (QStringList{"&Gesamte Seite", "&Seitenbreite", "-", "Kein Zoom (100 %)"}));
+        if (form->printmenu) {
+            EXPECT_EQ(form->StandardDruck1->text(), "&Standard-Druck");
+            EXPECT_EQ(form->AuswahlvorAusdruck1->text(), "Auswahl vor Ausdruck");
+        }
+        EXPECT_EQ(form->Symbolunterschriften1->text(), "Symbolunterschriften");
+        EXPECT_EQ(form->Kontextmenu->objectName(), "Kontextmenu");
+        auto *mainMenu = form->findChild<QMenuBar *>("MainMenu1");
+        ASSERT_TRUE(mainMenu);
+        EXPECT_FALSE(mainMenu->isVisible());
+        EXPECT_EQ(mainMenu->actions(), QList<QAction *>{form->Schlieen1});
+        EXPECT_EQ(form->Schlieen1->text(), "&Schließen");
         EXPECT_EQ(form->Schlieen1->shortcut(), QKeySequence(Qt::Key_Escape));
         form->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -346,6 +386,15 @@ TEST(TPrevForm, EscapeClosesAndThePreviewCallReturnsAfterwards)
     Fixture f(ReportProgram::Velmora, 3);
     platform::report::EventLoopPreviewHost loopHost;
     setPreviewHost(&loopHost); // the real local event loop
+    // Should the window not close, fail instead of waiting for ever.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        ADD_FAILURE() << "the preview did not close";
+        if (common::PrevForm)
+            common::PrevForm->close();
+    });
+    watchdog.start(10000);
     bool closedByTimer = false;
     QTimer::singleShot(0, [&] {
         ASSERT_TRUE(common::PrevForm);

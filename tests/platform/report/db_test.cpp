@@ -143,3 +143,27 @@ TEST(ReportOverDatabase, GroupFootersReadTheLastRecordOfTheirGroup)
     EXPECT_EQ(bericht.Pages().textsOfItem("Menge"), (QStringList{"Fahrzeug 1: 90", "Fahrzeug 3: 5"}));
     EXPECT_TRUE(records.Eof());
 }
+
+// The report's own before-print event may filter its dataset: only the rows that pass print and
+// count; the filter stays after the run.
+TEST(ReportOverDatabase, ReportBeforePrintFiltersItsDataset)
+{
+    FleetDb db;
+    db.detail.SetMasterSource(nullptr);
+    db.detail.Close();
+    db.detail.Open();
+    Report bericht;
+    bericht.setDataSet(&db.detail);
+    auto *band = new Band(&bericht, BandType::Detail, "DetailBand1", 5);
+    new DBText(band, "Datum", &db.detail, "Datum");
+    auto *summary = new Band(&bericht, BandType::Summary, "SummaryBand1", 5);
+    new Expr(summary, "sumPreis", "sum(Preis) + sum(Menge)");
+    bericht.BeforePrint = [&](Report *, bool &) {
+        db.detail.SetFilter("Fid = 1");
+        db.detail.SetFiltered(true);
+    };
+    bericht.Prepare();
+    EXPECT_EQ(bericht.Pages().textsOfItem("Datum"), (QStringList{"05.03.2006", "20.03.2006"}));
+    EXPECT_EQ(bericht.Pages().textsOfItem("sumPreis"), QStringList{"91"}); // an empty price adds nothing
+    EXPECT_TRUE(db.detail.Filtered());
+}

@@ -555,3 +555,86 @@ TEST(ReportLayout, GroupFooterShowsTheRecordsOfItsOwnGroup)
         }
     }
 }
+
+// The profit report: a page header on every page (the first included) with the title and the
+// column headings, sums with a line above each, and the page number after "- ".
+TEST(ReportLayout, PageHeaderOnEveryPageLinesAndFramedHeadings)
+{
+    MemoryDataSet q("Q_BerichtZEB", {"PosNr", "NettoKunde", "NettoUnternehmer"});
+    Report bericht;
+    bericht.setDataSet(&q);
+    bericht.setReportTitle("Gewinn FERK");
+    bericht.Page().orientation = Orientation::Landscape;
+    bericht.Page().leftMargin = 15;
+    auto *header = new Band(&bericht, BandType::PageHeader, "PageHeaderBand1", 16);
+    auto *title = new SysData(header, "QRSysData1", SysDataKind::ReportTitle, {0, 0, 0, 7});
+    title->setAlignToBand(true);
+    title->setAlignment(Qt::AlignHCenter);
+    auto *period = new Label(header, "Zeitraum", "01.03.2004 - 31.03.2004", {0, 0, 0, 6});
+    period->setAlignToBand(true);
+    period->setAlignment(Qt::AlignRight);
+    auto *heading = new Label(header, "lPosNr", "Pos-nr", {0, 10, 20, 5});
+    heading->frame().bottom = true;
+    auto *detail = new Band(&bericht, BandType::Detail, "DetailBand1", 5);
+    new DBText(detail, "PosNr", &q, "PosNr", {0, 0, 20, 5});
+    auto *summary = new Band(&bericht, BandType::Summary, "SummaryBand1", 8);
+    new Shape(summary, "QRShape1", ShapeKind::HorzLine, {100, 0, 30, 2});
+    auto *profit = new Expr(summary, "gewinn", "sum(NettoKunde-NettoUnternehmer)", {100, 2, 30, 5});
+    profit->setMask("#,##0.00 €");
+    auto *footer = new Band(&bericht, BandType::PageFooter, "PageFooterBand1", 6);
+    auto *page = new SysData(footer, "QRSysData2", SysDataKind::PageNumber, {0, 0, 0, 5});
+    page->setText("- ");
+    page->setAlignToBand(true);
+    page->setAlignment(Qt::AlignRight);
+
+    // A period without jobs: the header, a zero sum and the page number.
+    bericht.Prepare();
+    ASSERT_EQ(bericht.Pages().count(), 1);
+    const Page &empty = bericht.Pages().pages[0];
+    EXPECT_EQ(empty.bandNames(), (QStringList{"PageHeaderBand1", "SummaryBand1", "PageFooterBand1"}));
+    EXPECT_EQ(empty.textsOfItem("gewinn"), QStringList{"0,00 €"});
+    EXPECT_EQ(empty.textsOfItem("QRSysData2"), QStringList{"- 1"});
+
+    for (int i = 1; i <= 80; ++i)
+        q.addRow({Value(i), Value(100.0), Value(80.0)});
+    bericht.Prepare();
+    const PageList &pages = bericht.Pages();
+    ASSERT_GE(pages.count(), 2);
+    for (int p = 0; p < pages.count(); ++p) {
+        const Page &pg = pages.pages[p];
+        EXPECT_EQ(pg.bands.first().name, "PageHeaderBand1");
+        EXPECT_NEAR(pg.bands.first().rect.top(), 10, 1e-6);
+        EXPECT_EQ(pg.textsOfItem("QRSysData1"), QStringList{"Gewinn FERK"});
+        EXPECT_EQ(pg.textsOfItem("QRSysData2"), QStringList{QStringLiteral("- %1").arg(p + 1)});
+        // the first detail line starts below the header
+        EXPECT_EQ(pg.bands[1].name, "DetailBand1");
+        EXPECT_NEAR(pg.bands[1].rect.top(), 10 + 16, 1e-6);
+    }
+    const Page &first = pages.pages[0];
+    const PageItem *t = item(first, "QRSysData1");
+    const PageItem *z = item(first, "Zeitraum");
+    ASSERT_TRUE(t && z);
+    EXPECT_NEAR(t->rect.center().x(), 15 + (297 - 15 - 10) / 2.0, 0.01);
+    EXPECT_NEAR(z->rect.right(), 297 - 10, 1e-6);
+    // a line under the heading, as wide as its text
+    const PageItem *h = item(first, "lPosNr");
+    ASSERT_TRUE(h);
+    bool underline = false;
+    for (const PageItem &i : first.items)
+        if (i.kind == PageItem::Kind::Line && i.band == "PageHeaderBand1")
+            underline = underline || (qAbs(i.rect.top() - (10 + 15)) < 1e-6 && qAbs(i.rect.bottom() - (10 + 15)) < 1e-6
+                                      && qAbs(i.rect.left() - 15) < 1e-6 && qAbs(i.rect.right() - h->rect.right()) < 1e-6);
+    EXPECT_TRUE(underline);
+
+    const Page &last = pages.pages.last();
+    EXPECT_EQ(last.textsOfItem("gewinn"), QStringList{"1.600,00 €"});
+    const PageItem *line = item(last, "QRShape1");
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->kind, PageItem::Kind::Line);
+    const PageItem *sum = item(last, "gewinn");
+    ASSERT_TRUE(sum);
+    EXPECT_NEAR(line->rect.top(), line->rect.bottom(), 1e-6); // horizontal
+    EXPECT_NEAR(line->rect.left(), 15 + 100, 1e-6);
+    EXPECT_NEAR(line->rect.right(), 15 + 130, 1e-6);
+    EXPECT_LT(line->rect.top(), sum->rect.top()); // above the sum
+}

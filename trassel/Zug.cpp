@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 
 namespace trassel {
@@ -60,6 +61,20 @@ platform::ui::ToolButton *makeButton(QWidget *parent, const char *name, const QS
 qint64 fieldSeconds(const Field *field)
 {
     return field->IsNull() ? 0 : secondsFromZero(field->AsDateTime());
+}
+
+// Runs the work inside a write transaction: committed when it succeeds, rolled back otherwise.
+void inWriteTransaction(Connection *db, const std::function<void()> &work)
+{
+    db->StartTransactionImmediate();
+    try {
+        work();
+        db->Commit();
+    } catch (...) {
+        if (db->InTransaction())
+            db->Rollback();
+        throw;
+    }
 }
 
 } // namespace
@@ -351,9 +366,7 @@ void Tfzug::refreshtimeChange()
 void Tfzug::Timer1Timer()
 {
     auto refresh = [this] {
-        Query *t = Data->Tagesdaten;
-        t->Close();
-        t->Open();
+        requeryDay();
         if (FMain)
             FMain->StatusBar->setPanelText(
                 1, Format(QStringLiteral("Aktualisiert: %s Uhr"),
@@ -435,32 +448,12 @@ void Tfzug::TagesbeginnClick()
 
     // Checked again and written under the write lock, so that two copies cannot both start
     // the day and no row is left without its date.
-    Connection *db = Data->Datenbank;
-    db->StartTransactionImmediate();
     bool already = false;
-    try {
+    inWriteTransaction(Data->Datenbank, [&] {
         already = Data->CountQuery1(check) > 0;
-        if (!already) {
-            Query *q = Data->query1;
-            q->Close();
-            q->SQL().LoadFromFile(common::SqlDir + QStringLiteral("tagesstart.sql"));
-            q->SQL().Add(Format(QStringLiteral("where %s=true"), {dayName.left(2)}));
-            q->ExecSQL();
-            q->Close();
-            q->SQL().Clear();
-            q->SQL().Add(Format(QStringLiteral("UPDATE Tagesdaten SET Tagesdaten.Datum = %s"), {dayLiteral()}));
-            q->SQL().Add(QStringLiteral("WHERE Tagesdaten.Datum Is Null"));
-            q->ExecSQL();
-            q->Close();
-            db->Commit();
-        } else {
-            db->Rollback();
-        }
-    } catch (...) {
-        if (db->InTransaction())
-            db->Rollback();
-        throw;
-    }
+        if (!already)
+            insertDailyRows(Format(QStringLiteral("where %s=true"), {dayName.left(2)}));
+    });
     if (already) {
         platform::sys::ShowMessage(done);
         return;
@@ -498,38 +491,40 @@ void Tfzug::SonderzugClick()
 void Tfzug::addSpecialTrain(qint64 zug, const QString &terminal, const QTime &zeit)
 {
     // The master row, its daily row and the row's date go in together or not at all.
-    Connection *db = Data->Datenbank;
-    db->StartTransactionImmediate();
-    try {
-        Sonderzug1->Open();
-        Sonderzug1->Append();
-        Sonderzug1->FieldByName(QStringLiteral("Zug"))->SetAsFloat(double(zug));
-        Sonderzug1->FieldByName(QStringLiteral("Terminal"))->SetAsString(terminal);
-        Sonderzug1->FieldByName(QStringLiteral("Zeit"))->SetAsDateTime(platform::sys::timeOfDay(zeit));
-        Sonderzug1->FieldByName(QStringLiteral("Gruppe"))->SetAsInteger(GroupId());
-        Sonderzug1->FieldByName(QStringLiteral("statistik"))->SetAsBoolean(true);
-        Sonderzug1->Post();
-        const int id = Sonderzug1->FieldByName(QStringLiteral("ID"))->AsInteger();
+    inWriteTransaction(Data->Datenbank, [&] {
+        int id = 0;
+        try {
+            Sonderzug1->Open();
+            Sonderzug1->Append();
+            Sonderzug1->FieldByName(QStringLiteral("Zug"))->SetAsFloat(double(zug));
+            Sonderzug1->FieldByName(QStringLiteral("Terminal"))->SetAsString(terminal);
+            Sonderzug1->FieldByName(QStringLiteral("Zeit"))->SetAsDateTime(platform::sys::timeOfDay(zeit));
+            Sonderzug1->FieldByName(QStringLiteral("Gruppe"))->SetAsInteger(GroupId());
+            Sonderzug1->FieldByName(QStringLiteral("statistik"))->SetAsBoolean(true);
+            Sonderzug1->Post();
+            id = Sonderzug1->FieldByName(QStringLiteral("ID"))->AsInteger();
+        } catch (...) {
+            Sonderzug1->Close();
+            throw;
+        }
         Sonderzug1->Close();
+        insertDailyRows(Format(QStringLiteral("where id=%d"), {QString::number(id)}));
+    });
+}
 
-        Query *q = Data->query1;
-        q->Close();
-        q->SQL().LoadFromFile(common::SqlDir + QStringLiteral("tagesstart.sql"));
-        q->SQL().Add(Format(QStringLiteral("where id=%d"), {QString::number(id)}));
-        q->ExecSQL();
-        q->Close();
-        q->SQL().Clear();
-        q->SQL().Add(Format(QStringLiteral("UPDATE Tagesdaten SET Tagesdaten.Datum = %s"), {dayLiteral()}));
-        q->SQL().Add(QStringLiteral("WHERE Tagesdaten.Datum Is Null"));
-        q->ExecSQL();
-        q->Close();
-        db->Commit();
-    } catch (...) {
-        Sonderzug1->Close();
-        if (db->InTransaction())
-            db->Rollback();
-        throw;
-    }
+void Tfzug::insertDailyRows(const QString &condition)
+{
+    Query *q = Data->query1;
+    q->Close();
+    q->SQL().LoadFromFile(common::SqlDir + QStringLiteral("tagesstart.sql"));
+    q->SQL().Add(condition);
+    q->ExecSQL();
+    q->Close();
+    q->SQL().Clear();
+    q->SQL().Add(Format(QStringLiteral("UPDATE Tagesdaten SET Tagesdaten.Datum = %s"), {dayLiteral()}));
+    q->SQL().Add(QStringLiteral("WHERE Tagesdaten.Datum Is Null"));
+    q->ExecSQL();
+    q->Close();
 }
 
 } // namespace trassel

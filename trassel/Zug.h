@@ -91,7 +91,11 @@ private:
     void setUpDisplayMode();
     // The day chosen in the picker as a query date literal.
     QString dayLiteral() const;
+    // Reopens the day's dataset with its current statement.
     void requeryDay();
+    // Runs "tagesstart.sql" with the condition, then gives every daily row without a date the
+    // chosen day.
+    void insertDailyRows(const QString &condition);
     void addSpecialTrain(qint64 zug, const QString &terminal, const QTime &zeit);
 
     QList<int> m_groupIds;

@@ -425,9 +425,10 @@ void Tfzug::requeryDay()
 
 void Tfzug::FormClose()
 {
+    // A row that cannot be posted keeps the window open, and with it the report item.
+    PostPendingEdit();
     if (FMain)
         FMain->tagesbericht1->setEnabled(false);
-    PostPendingEdit();
 }
 
 // --- day start, day delete, special trains ---------------------------------------------------

@@ -113,6 +113,17 @@ void TrasselTest::start(const QStringList &switches)
     ASSERT_TRUE(trassel::Data);
 }
 
+std::unique_ptr<platform::db::Connection> TrasselTest::holdWriteLock() const
+{
+    if (trassel::Data)
+        trassel::Data->Datenbank->SetBusyTimeout(50);
+    auto other = std::make_unique<platform::db::Connection>();
+    other->SetDatabaseName(m_db);
+    other->Open();
+    other->StartTransactionImmediate();
+    return other;
+}
+
 void TrasselTest::addDaily(int zug, const QString &datum, const QString &soll, const QString &ist) const
 {
     exec(QStringLiteral("INSERT INTO Tagesdaten (Datum, Zugid, Sollzeit, Istzeit) "

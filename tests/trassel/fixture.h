@@ -5,6 +5,8 @@
 
 #include "support/seams.h"
 
+#include "platform/db/connection.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -34,6 +36,10 @@ protected:
     void writeIni(const QString &dbPath, const QString &more = QString()) const;
     // Sets the command line and runs the start sequence; asserts that it went on.
     void start(const QStringList &switches = {QStringLiteral("/editor")});
+
+    // Another copy's write lock on the database, held until the connection goes; the program's own
+    // connection gives up waiting for it after 50 ms.
+    std::unique_ptr<platform::db::Connection> holdWriteLock() const;
 
     // A daily row of the train with the given number, date and times ("YYYY-MM-DD HH:MM:SS").
     void addDaily(int zug, const QString &datum, const QString &soll, const QString &ist = QString()) const;

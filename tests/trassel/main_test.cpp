@@ -150,6 +150,30 @@ TEST_F(TrasselTest, ClosingTheMainWindowPostsThePendingEdit)
     EXPECT_EQ(scalar("SELECT Bemerkung FROM Tagesdaten").toString(), "verspätet gemeldet");
 }
 
+TEST_F(TrasselTest, TimetableWindowThatCannotPostStaysOpenWithItsReportItem)
+{
+    addDaily(101, "2007-05-14 00:00:00", "1899-12-30 09:00:00");
+    start();
+    auto *t = trassel::Data->Tagesdaten;
+    t->Edit();
+    t->FieldByName("Bemerkung")->SetAsString("Lokwechsel");
+    auto lock = holdWriteLock();
+
+    ASSERT_TRUE(testsupport::click(FMain, "Schliessen1"));
+    flushDeletes();
+    ASSERT_TRUE(fzug);
+    EXPECT_EQ(messages().count(), 1);
+    EXPECT_TRUE(FMain->tagesbericht1->isEnabled());
+    EXPECT_EQ(t->State(), platform::db::dsEdit);
+
+    lock.reset();
+    ASSERT_TRUE(testsupport::click(FMain, "Schliessen1"));
+    flushDeletes();
+    EXPECT_FALSE(fzug);
+    EXPECT_FALSE(FMain->tagesbericht1->isEnabled());
+    EXPECT_EQ(scalar("SELECT Bemerkung FROM Tagesdaten").toString(), "Lokwechsel");
+}
+
 TEST_F(TrasselTest, EveryInfoClickMakesANewAboutBox)
 {
     start();

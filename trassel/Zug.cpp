@@ -473,6 +473,8 @@ void Tfzug::tagloeschenClick()
 
 void Tfzug::SonderzugClick()
 {
+    // The day is reloaded afterwards: a change typed into its rows is stored first.
+    PostPendingEdit();
     auto dialog = std::make_unique<TFsonderzug>(this);
     if (dialog->ShowModal() == platform::ui::mrOk) {
         try {

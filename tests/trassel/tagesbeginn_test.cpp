@@ -274,6 +274,39 @@ TEST_F(TrasselTest, SpecialTrainFailingAfterItsMasterRowLeavesNoMasterRow)
     EXPECT_FALSE(Data->Datenbank->InTransaction());
 }
 
+TEST_F(TrasselTest, SpecialTrainKeepsThePendingEditOfTheDay)
+{
+    addDaily(101, "2007-05-14 00:00:00", "1899-12-30 09:00:00");
+    start();
+    auto *t = Data->Tagesdaten;
+    auto remark = [&] {
+        return scalar("SELECT Bemerkung FROM Tagesdaten t JOIN Stamm_Terminal s ON s.ID = t.Zugid WHERE s.Zug = 101");
+    };
+    // The remark typed into the day's row is stored before the day is reloaded, whichever button.
+    for (const QString button : {"OK", "Abbrechen"}) {
+        ASSERT_TRUE(t->Locate("Zug", 101));
+        t->Edit();
+        t->FieldByName("Bemerkung")->SetAsString("Lok defekt, " + button);
+        modals().expect(specialTrain("4711", "Nord", "8:00", button));
+        ASSERT_TRUE(testsupport::click(fzug, "Sonderzug"));
+        EXPECT_EQ(remark().toString(), "Lok defekt, " + button);
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM Stamm_Terminal WHERE Zug = 4711"), 1);
+    EXPECT_EQ(messages().count(), 0);
+
+    // A remark that cannot be stored keeps its row in edit: no dialog, nothing written.
+    ASSERT_TRUE(t->Locate("Zug", 101));
+    t->Edit();
+    t->FieldByName("Bemerkung")->SetAsString("Lokwechsel");
+    auto lock = holdWriteLock();
+    ASSERT_TRUE(testsupport::click(fzug, "Sonderzug"));
+    EXPECT_EQ(messages().count(), 1);
+    EXPECT_EQ(t->State(), platform::db::dsEdit);
+    lock.reset();
+    EXPECT_EQ(count("SELECT count(*) FROM Stamm_Terminal WHERE Zug = 4711"), 1);
+    EXPECT_EQ(remark().toString(), QStringLiteral("Lok defekt, Abbrechen"));
+}
+
 TEST(Sonderzug, DialogTakesOnlyDigitsForTheTrainNumber)
 {
     trassel::TFsonderzug dialog;

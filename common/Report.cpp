@@ -7,15 +7,15 @@
 #include "platform/sys/paths.h"
 #include "platform/sys/registry.h"
 #include "platform/sys/shell.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/updown.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -64,84 +64,6 @@ PreviewSettings previewSettings(ReportProgram program)
         return {100, false, false, false, false};
     }
     return {150, true, false, false, false};
-}
-
-// ---- ZoomEdit ------------------------------------------------------------------------------
-
-ZoomEdit::ZoomEdit(QWidget *parent)
-    : QWidget(parent), m_edit(new QLineEdit(this)), m_up(new QToolButton(this)), m_down(new QToolButton(this))
-{
-    m_edit->setObjectName(QStringLiteral("zoomText"));
-    m_up->setObjectName(QStringLiteral("zoomUp"));
-    m_down->setObjectName(QStringLiteral("zoomDown"));
-    m_up->setArrowType(Qt::UpArrow);
-    m_down->setArrowType(Qt::DownArrow);
-    m_up->setAutoRepeat(true);
-    m_down->setAutoRepeat(true);
-    m_up->setFixedSize(16, 11);
-    m_down->setFixedSize(16, 11);
-    m_edit->setFixedWidth(48);
-    m_edit->setAlignment(Qt::AlignRight);
-
-    auto *arrows = new QVBoxLayout;
-    arrows->setContentsMargins(0, 0, 0, 0);
-    arrows->setSpacing(0);
-    arrows->addWidget(m_up);
-    arrows->addWidget(m_down);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addWidget(m_edit);
-    row->addLayout(arrows);
-
-    m_edit->installEventFilter(this);
-    connect(m_edit, &QLineEdit::textChanged, this, &ZoomEdit::Change);
-    connect(m_up, &QToolButton::clicked, this, [this] { setValue(Value() + Increment); });
-    connect(m_down, &QToolButton::clicked, this, [this] { setValue(Value() - Increment); });
-}
-
-QString ZoomEdit::text() const
-{
-    return m_edit->text();
-}
-
-void ZoomEdit::setText(const QString &text)
-{
-    if (m_edit->text() != text)
-        m_edit->setText(text);
-}
-
-int ZoomEdit::Value() const
-{
-    bool ok = false;
-    const int v = m_edit->text().trimmed().toInt(&ok);
-    return ok ? v : MinValue;
-}
-
-int ZoomEdit::limited(int v) const
-{
-    return std::clamp(v, MinValue, MaxValue);
-}
-
-void ZoomEdit::setValue(int value)
-{
-    setText(QString::number(limited(value)));
-}
-
-bool ZoomEdit::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_edit) {
-        if (event->type() == QEvent::FocusOut) {
-            setValue(Value());
-        } else if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Up || key == Qt::Key_Down) {
-                setValue(Value() + (key == Qt::Key_Up ? Increment : -Increment));
-                return true;
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 // ---- TPrevForm -----------------------------------------------------------------------------
@@ -271,10 +193,15 @@ TPrevForm::TPrevForm(QWidget *parent) : QMainWindow(parent), m_settings(previewS
     Seite->setToolTip(QStringLiteral("Seite / Gesamt"));
     Seite->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Seite->setMinimumWidth(80);
-    zoom = new ZoomEdit(Panel1);
+    zoom = new platform::ui::SpinEdit(Panel1);
     zoom->setObjectName(QStringLiteral("zoom"));
     zoom->setToolTip(QStringLiteral("Zoomfaktor einstellen"));
+    zoom->setMinValue(0);
+    zoom->setMaxValue(300);
+    zoom->setIncrement(5);
     zoom->setText(QStringLiteral("100"));
+    zoom->edit()->setFixedWidth(48);
+    zoom->edit()->setAlignment(Qt::AlignRight);
     zoom->setProperty("hoverText", QStringLiteral("Verändert den Vergrößerungsfaktor der Seitenanzeige."));
     zoom->installEventFilter(this);
     zoomLabel = new QLabel(QStringLiteral("% "), Panel1);
@@ -314,7 +241,7 @@ TPrevForm::TPrevForm(QWidget *parent) : QMainWindow(parent), m_settings(previewS
     connect(GesamteSeite1, &QAction::triggered, this, &TPrevForm::GesamteSeite1Click);
     connect(BreitederSeite1, &QAction::triggered, this, &TPrevForm::BreitederSeite1Click);
     connect(Zoom100, &QAction::triggered, this, &TPrevForm::Zoom100Click);
-    connect(zoom, &ZoomEdit::Change, this, &TPrevForm::ZoomChange);
+    connect(zoom, &platform::ui::SpinEdit::OnChange, this, &TPrevForm::ZoomChange);
     if (m_settings.printMenu) {
         connect(T8, &QToolButton::clicked, this, &TPrevForm::DruckenClick);
         connect(StandardDruck1, &QAction::triggered, this, &TPrevForm::DruckenClick);
@@ -448,7 +375,7 @@ void TPrevForm::Zoom100Click()
 
 void TPrevForm::ZoomChange()
 {
-    if (m_settings.emptyZoomIs100 && zoom->text().isEmpty())
+    if (m_settings.emptyZoomIs100 && zoom->Text().isEmpty())
         zoom->setText(QStringLiteral("100"));
     if (zoom->Value() == 0)
         zoom->setValue(5);

@@ -10,12 +10,15 @@
 class QAction;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QProgressBar;
 class QToolBar;
 class QToolButton;
+
+namespace platform::ui {
+class SpinEdit;
+}
 
 namespace platform::report {
 class QRPreview;
@@ -44,42 +47,6 @@ PreviewSettings previewSettings(ReportProgram program);
 inline constexpr const char *PrinterKey = "\\software\\quessel\\report";
 inline constexpr const char *PrinterValue = "PrinterIndex";
 
-// An edit with up and down arrows that takes any typed text as it is and keeps its value within
-// its bounds only when the value is set, stepped or the field is left.
-class ZoomEdit : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit ZoomEdit(QWidget *parent = nullptr);
-
-    QString text() const;
-    void setText(const QString &text);
-    // The typed number; a text that is not a number reads as the lower bound.
-    int Value() const;
-    // Sets the value limited to the bounds (the text changes only when it differs).
-    void setValue(int value);
-    int MinValue = 0;
-    int MaxValue = 300;
-    int Increment = 5;
-
-    QLineEdit *editor() const { return m_edit; }
-    QToolButton *upButton() const { return m_up; }
-    QToolButton *downButton() const { return m_down; }
-
-signals:
-    // The text changed (typing, arrows or code).
-    void Change();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    int limited(int v) const;
-    QLineEdit *m_edit;
-    QToolButton *m_up;
-    QToolButton *m_down;
-};
-
 class TPrevForm : public QMainWindow
 {
     Q_OBJECT
@@ -104,7 +71,7 @@ public:
     QToolButton *T10;
     QWidget *Panel1;
     QLabel *Seite;
-    ZoomEdit *zoom;
+    platform::ui::SpinEdit *zoom;
     QLabel *zoomLabel;
     QLabel *status;
     QProgressBar *Progressbar;

@@ -7,6 +7,8 @@
 #include "platform/report/report.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/registry.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/updown.h"
 #include "support/seams.h"
 
 #include <QApplication>
@@ -73,19 +75,19 @@ struct Fixture
     }
 };
 
-void type(common::ZoomEdit *zoom, const QString &text)
+void type(platform::ui::SpinEdit *zoom, const QString &text)
 {
-    zoom->editor()->selectAll();
+    zoom->edit()->selectAll();
     if (text.isEmpty())
-        QTest::keyClick(zoom->editor(), Qt::Key_Delete);
+        QTest::keyClick(zoom->edit(), Qt::Key_Delete);
     else
-        QTest::keyClicks(zoom->editor(), text);
+        QTest::keyClicks(zoom->edit(), text);
 }
 
-void leave(common::ZoomEdit *zoom)
+void leave(platform::ui::SpinEdit *zoom)
 {
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(zoom->editor(), &out);
+    QApplication::sendEvent(zoom->edit(), &out);
 }
 
 void hover(QWidget *w)
@@ -117,7 +119,7 @@ TEST(TPrevForm, OpensWithItsComponentsAndProgramSettings)
         EXPECT_EQ(form->Seite->toolTip(), "Seite / Gesamt");
         EXPECT_EQ(form->status->text(), "Status");
         EXPECT_TRUE(form->Progressbar->isVisible());
-        EXPECT_EQ(form->zoom->text(), "100");
+        EXPECT_EQ(form->zoom->Text(), "100");
         EXPECT_EQ(form->Preview->Zoom(), c.zoom);
         EXPECT_EQ(form->findChild<QComboBox *>("PrinterBox") != nullptr, c.printerBox);
         EXPECT_EQ(form->findChild<QMenu *>("printmenu") != nullptr, c.printerBox);
@@ -188,7 +190,7 @@ TEST(TPrevForm, FollowsPreparationAndZoomsToWidthWhenComplete)
             EXPECT_EQ(form->windowTitle(), "Tagesbericht vom 05.03.2007 (Nord)");
             if (program == ReportProgram::Kontira) {
                 EXPECT_EQ(form->Preview->Zoom(), 100);
-                EXPECT_EQ(form->zoom->text(), "100");
+                EXPECT_EQ(form->zoom->Text(), "100");
                 EXPECT_EQ(form->Preview->zoomState(), ZoomState::Normal);
             } else {
                 EXPECT_EQ(form->Preview->zoomState(), ZoomState::ZoomToWidth);
@@ -250,46 +252,46 @@ TEST(TPrevForm, ZoomFieldRules)
         common::setReportProgram(program);
         auto *form = new TPrevForm;
         testsupport::messages().clear();
-        common::ZoomEdit *zoom = form->zoom;
+        platform::ui::SpinEdit *zoom = form->zoom;
         QRPreview *preview = form->Preview;
 
         type(zoom, "");
         if (program == ReportProgram::Trassel) {
-            EXPECT_EQ(zoom->text(), "100");
+            EXPECT_EQ(zoom->Text(), "100");
             EXPECT_EQ(preview->Zoom(), 100);
         } else {
-            EXPECT_EQ(zoom->text(), "5");
+            EXPECT_EQ(zoom->Text(), "5");
             EXPECT_EQ(preview->Zoom(), 5);
         }
         type(zoom, "0");
-        EXPECT_EQ(zoom->text(), "5");
+        EXPECT_EQ(zoom->Text(), "5");
         EXPECT_EQ(preview->Zoom(), 5);
         type(zoom, "abc");
-        EXPECT_EQ(zoom->text(), "5");
+        EXPECT_EQ(zoom->Text(), "5");
 
         type(zoom, "400"); // used as typed until the field is left
         EXPECT_EQ(preview->Zoom(), 400);
-        EXPECT_EQ(zoom->text(), "400");
+        EXPECT_EQ(zoom->Text(), "400");
         leave(zoom);
-        EXPECT_EQ(zoom->text(), "300");
+        EXPECT_EQ(zoom->Text(), "300");
         EXPECT_EQ(preview->Zoom(), 300);
 
         type(zoom, "120");
         type(zoom, "1"); // below what the preview takes: the field shows it, the zoom stays
-        EXPECT_EQ(zoom->text(), "1");
+        EXPECT_EQ(zoom->Text(), "1");
         EXPECT_EQ(preview->Zoom(), 120);
 
         type(zoom, "295");
         testsupport::click(form->T5);
         EXPECT_EQ(preview->Zoom(), 300);
-        EXPECT_EQ(zoom->text(), "300");
+        EXPECT_EQ(zoom->Text(), "300");
         testsupport::click(form->T5); // the field already shows 300: the page grows on
         testsupport::click(form->T5);
         EXPECT_EQ(preview->Zoom(), 320);
-        EXPECT_EQ(zoom->text(), "300");
+        EXPECT_EQ(zoom->Text(), "300");
         testsupport::click(form->T7);
         EXPECT_EQ(preview->Zoom(), 310);
-        EXPECT_EQ(zoom->text(), "300");
+        EXPECT_EQ(zoom->Text(), "300");
 
         preview->setZoom(1995);
         testsupport::click(form->T5); // 2005 is beyond the preview's bound
@@ -297,9 +299,9 @@ TEST(TPrevForm, ZoomFieldRules)
 
         testsupport::click(form, "Zoom100");
         EXPECT_EQ(preview->Zoom(), 100);
-        EXPECT_EQ(zoom->text(), "100");
-        testsupport::click(zoom->upButton());
-        EXPECT_EQ(zoom->text(), "105");
+        EXPECT_EQ(zoom->Text(), "100");
+        testsupport::click(zoom->findChild<QToolButton *>("up"));
+        EXPECT_EQ(zoom->Text(), "105");
         EXPECT_EQ(preview->Zoom(), 105);
         testsupport::click(form, "GesamteSeite1");
         EXPECT_EQ(preview->zoomState(), ZoomState::ZoomToFit);

@@ -38,6 +38,27 @@ struct LaidText
     bool pageNumber;
 };
 
+// The lines of a frame along the edges of r.
+void addFrame(Page &page, const QRectF &r, const Frame &f, const QString &band)
+{
+    auto line = [&](QPointF a, QPointF c) {
+        PageItem l;
+        l.kind = PageItem::Kind::Line;
+        l.rect = QRectF(a, c);
+        l.penWidth = f.width;
+        l.band = band;
+        page.items.append(l);
+    };
+    if (f.top)
+        line(r.topLeft(), r.topRight());
+    if (f.bottom)
+        line(r.bottomLeft(), r.bottomRight());
+    if (f.left)
+        line(r.topLeft(), r.bottomLeft());
+    if (f.right)
+        line(r.topRight(), r.bottomRight());
+}
+
 } // namespace
 
 class Engine
@@ -573,24 +594,7 @@ void Engine::placeBand(Band *b, bool fullWidth, std::optional<double> fixedY)
         pi.band = b->objectName();
         pi.name = lt.item->objectName();
         page.items.append(pi);
-        const Frame &f = lt.item->frame();
-        auto frameLine = [&](QPointF a, QPointF c) {
-            PageItem line;
-            line.kind = PageItem::Kind::Line;
-            line.rect = QRectF(a, c);
-            line.penWidth = f.width;
-            line.band = b->objectName();
-            page.items.append(line);
-        };
-        const QRectF r = pi.rect;
-        if (f.top)
-            frameLine(r.topLeft(), r.topRight());
-        if (f.bottom)
-            frameLine(r.bottomLeft(), r.bottomRight());
-        if (f.left)
-            frameLine(r.topLeft(), r.bottomLeft());
-        if (f.right)
-            frameLine(r.topRight(), r.bottomRight());
+        addFrame(page, pi.rect, lt.item->frame(), b->objectName());
     }
     for (ReportItem *i : b->items()) {
         auto *s = qobject_cast<Shape *>(i);
@@ -621,24 +625,7 @@ void Engine::placeBand(Band *b, bool fullWidth, std::optional<double> fixedY)
         }
         page.items.append(pi);
     }
-    const Frame &bf = b->frame();
-    const QRectF br(x0, y0, width, height);
-    auto bandLine = [&](QPointF a, QPointF c) {
-        PageItem line;
-        line.kind = PageItem::Kind::Line;
-        line.rect = QRectF(a, c);
-        line.penWidth = bf.width;
-        line.band = b->objectName();
-        page.items.append(line);
-    };
-    if (bf.top)
-        bandLine(br.topLeft(), br.topRight());
-    if (bf.bottom)
-        bandLine(br.bottomLeft(), br.bottomRight());
-    if (bf.left)
-        bandLine(br.topLeft(), br.bottomLeft());
-    if (bf.right)
-        bandLine(br.topRight(), br.bottomRight());
+    addFrame(page, QRectF(x0, y0, width, height), b->frame(), b->objectName());
 
     if (!fixedY) {
         m_y = y0 + height;

@@ -8,7 +8,7 @@
 
 namespace platform::report {
 
-// A font as the report items request it (the original family names; fontconfig substitutes).
+// A font as the report items request it (Arial, Times New Roman, ...; fontconfig substitutes).
 QFont reportFont(const QString &family, double pointSize, bool bold = false, bool italic = false,
                  bool underline = false);
 

@@ -203,6 +203,30 @@ TEST(TPrevForm, FollowsPreparationAndZoomsToWidthWhenComplete)
     }
 }
 
+// A small paper whose page width needs more than the field's 300: the field shows 300; when it
+// showed 300 already, the preview keeps the page width.
+TEST(TPrevForm, PageWidthAboveTheFieldsBound)
+{
+    for (bool fieldAt300 : {false, true}) {
+        SCOPED_TRACE(fieldAt300);
+        Fixture f(ReportProgram::Velmora, 3);
+        f.bericht.Page().paper = QSizeF(40, 60);
+        f.bericht.Page().leftMargin = f.bericht.Page().rightMargin = 2;
+        f.bericht.OnPreview = [&] {
+            common::PreviewBinding(&f.bericht);
+            if (fieldAt300)
+                common::PrevForm->zoom->setValue(300);
+        };
+        f.preview([&](TPrevForm *form) {
+            EXPECT_EQ(form->zoom->Text(), "300");
+            if (fieldAt300)
+                EXPECT_GT(form->Preview->Zoom(), 300);
+            else
+                EXPECT_EQ(form->Preview->Zoom(), 300);
+        });
+    }
+}
+
 TEST(TPrevForm, NavigatesWithinThePagesAvailable)
 {
     Fixture f(ReportProgram::Kontira);

@@ -14,6 +14,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QStyle>
@@ -21,6 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -202,12 +204,34 @@ void Tfzug::buildForm()
     Gitter = new platform::ui::DBGrid(Control);
     Gitter->setObjectName(QStringLiteral("Gitter"));
     Gitter->setDataSource(Data ? Data->Tagesdaten1 : nullptr);
-    for (const char *name : {"Datum", "Zug", "Terminal", "Sollzeit", "Istzeit", "Verspaetung", "Lage", "Bemerkung",
-                             "Statistik"}) {
-        platform::ui::Column &c = Gitter->addColumn(QLatin1String(name), QLatin1String(name));
-        // Train, terminal and statistics flag belong to the master row.
-        const QString n = QLatin1String(name);
-        c.ReadOnly = n == u"Zug" || n == u"Terminal" || n == u"Statistik";
+    // Each column as wide as its title or a typical value, so that the day fits a 1024 window.
+    struct GridColumn
+    {
+        const char *name;
+        const char *sample;
+        bool readOnly; // train, terminal and statistics flag belong to the master row
+    };
+    const GridColumn columns[] = {
+        {"Datum", "00.00.0000", false},
+        {"Zug", "0000000", true},
+        {"Terminal", "Lübeck Skandinavienkai", true},
+        {"Sollzeit", "00:00", false},
+        {"Istzeit", "00:00", false},
+        {"Verspaetung", "0000", false},
+        {"Lage", "Gleis 00 Nord", false},
+        {"Bemerkung", "Verspätung Zulauf, Lokwechsel", false},
+        {"Statistik", "", true},
+    };
+    const QFontMetrics cellFont = Gitter->fontMetrics();
+    const QFontMetrics titleFont = Gitter->horizontalHeader()->fontMetrics();
+    const int margin = 2 * Gitter->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, Gitter) + 8;
+    for (const GridColumn &gc : columns) {
+        const QString name = QLatin1String(gc.name);
+        const int width = std::max(titleFont.horizontalAdvance(name),
+                                   cellFont.horizontalAdvance(QString::fromUtf8(gc.sample)))
+            + margin;
+        platform::ui::Column &c = Gitter->addColumn(name, name, width);
+        c.ReadOnly = gc.readOnly;
     }
     Gitter->columnsChanged();
     Control->setBodyWidget(Gitter);

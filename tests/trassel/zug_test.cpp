@@ -2,11 +2,14 @@
 
 #include "trassel/Daten.h"
 #include "trassel/Main.h"
+#include "trassel/Start.h"
 #include "trassel/Zug.h"
 
 #include "platform/sys/application.h"
 #include "platform/sys/clock.h"
 
+#include <QHeaderView>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -83,6 +86,26 @@ TEST_F(TrasselTest, OpensOnTodayAndTheFirstGroup)
     fzug->setDatumChange();
     EXPECT_EQ(column("Zug"), QStringList{"201"});
     EXPECT_EQ(messages().count(), 0);
+}
+
+TEST_F(TrasselTest, EveryColumnOfTheDayFitsTheSmallWindowWithItsTitle)
+{
+    addDaily(101, "2007-05-14 00:00:00", "1899-12-30 09:00:00");
+    for (const QStringList &switches : {QStringList{"/editor", "/1024"}, QStringList{"/1024"}}) {
+        SCOPED_TRACE(switches.join(' ').toStdString());
+        start(switches);
+        QCoreApplication::processEvents();
+        auto *grid = fzug->Gitter;
+        auto *header = grid->horizontalHeader();
+        ASSERT_EQ(header->count(), 9);
+        EXPECT_LE(header->length(), grid->viewport()->width());
+        const int margin = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid);
+        for (int c = 0; c < header->count(); ++c) {
+            const QString title = grid->dataModel()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(title) + margin) << title.toStdString();
+        }
+        trassel::ShutDown();
+    }
 }
 
 TEST_F(TrasselTest, WithoutGroupsTheWindowAsksForGroupZero)

@@ -218,16 +218,12 @@ TEST_F(TrasselTest, FailedPostKeepsPickerAndTabOnTheRowsShown)
     addDaily(101, "2007-05-14 00:00:00", "1899-12-30 09:00:00");
     addDaily(201, "2007-05-14 00:00:00", "1899-12-30 08:00:00");
     start();
-    Data->Datenbank->SetBusyTimeout(50);
     auto *t = Data->Tagesdaten;
     t->Edit();
     t->FieldByName("Bemerkung")->SetAsString("Lokwechsel");
 
     // Another copy holds the write lock: the post fails.
-    platform::db::Connection other;
-    other.SetDatabaseName(m_db);
-    other.Open();
-    other.StartTransactionImmediate();
+    auto lock = holdWriteLock();
 
     fzug->Control->setTabIndex(1);
     EXPECT_FALSE(platform::sys::guarded([] { fzug->setDatumChange(); }));
@@ -241,7 +237,7 @@ TEST_F(TrasselTest, FailedPostKeepsPickerAndTabOnTheRowsShown)
     EXPECT_EQ(t->FieldByName("Zug")->AsInteger(), 101);
 
     // Once the lock is gone the change goes through.
-    other.Rollback();
+    lock.reset();
     fzug->Control->setTabIndex(1);
     fzug->setDatumChange();
     EXPECT_EQ(column("Zug"), QStringList{"201"});

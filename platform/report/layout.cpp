@@ -94,7 +94,8 @@ private:
     void runSubDetail(Band *sd);
     // The first group whose value differs at the current record (or that is not open), else -1.
     int changedGroup(const Level &level) const;
-    bool anyOpen(const Level &level, int from) const;
+    // An open group from `from` on has a footer to print.
+    bool footerDue(const Level &level, int from) const;
     void openGroups(Level &level);
     void closeGroups(Level &level, int from);
     void accumulate(ReportDataSet *ds);
@@ -341,10 +342,13 @@ void Engine::runLevel(Level &level, bool isMain)
         ds->Next();
         // Groups that end here print their footers on their own last record.
         const int from = ds->Eof() ? 0 : changedGroup(level);
-        if (from >= 0 && anyOpen(level, from)) {
-            ds->Prior();
+        if (from >= 0) {
+            const bool back = footerDue(level, from);
+            if (back)
+                ds->Prior();
             closeGroups(level, from);
-            ds->Next();
+            if (back)
+                ds->Next();
         }
     }
 }
@@ -373,10 +377,10 @@ int Engine::changedGroup(const Level &level) const
     return -1;
 }
 
-bool Engine::anyOpen(const Level &level, int from) const
+bool Engine::footerDue(const Level &level, int from) const
 {
     for (int i = from; i < level.state.size(); ++i)
-        if (level.state[i].open)
+        if (level.state[i].open && level.groups[i]->FooterBand())
             return true;
     return false;
 }

@@ -210,6 +210,13 @@ TEST_F(TrasselTest, StartsOnTheDemoDatabase)
     // A period that ended is cleared; an empty end keeps the flag.
     EXPECT_EQ(scalar("SELECT aktiv FROM Stamm_Terminal WHERE Zug = 49901").toInt(), 0);
     EXPECT_EQ(scalar("SELECT aktiv FROM Stamm_Terminal WHERE Zug = 49902").toInt(), 1);
+    // The past days hold early, punctual and late arrivals; only every fourth train has none.
+    EXPECT_GT(count("SELECT count(*) FROM Tagesdaten WHERE Istzeit < Sollzeit"), 0);
+    EXPECT_GT(count("SELECT count(*) FROM Tagesdaten WHERE Istzeit = Sollzeit"), 0);
+    EXPECT_GT(count("SELECT count(*) FROM Tagesdaten WHERE Istzeit > Sollzeit"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM Tagesdaten WHERE Istzeit IS NULL"),
+              count("SELECT count(*) FROM Tagesdaten d JOIN Stamm_Terminal s ON s.ID = d.Zugid "
+                    "WHERE (s.ID + CAST(strftime('%w', d.Datum) AS INTEGER)) % 4 = 0"));
 
     EXPECT_EQ(trassel::Data->Tagesdaten->RecordCount(), 0);
     fzug->setDatum->setDate(QDate::currentDate().addDays(-1));

@@ -35,7 +35,7 @@ INSERT INTO demo_days VALUES
 INSERT INTO Tagesdaten (Lage, Datum, Zugid, Sollzeit, Istzeit, Bemerkung)
 SELECT NULL, d.Datum, t.ID, t.Zeit,
        CASE WHEN (t.ID + d.wd) % 4 = 0 THEN NULL
-            ELSE strftime('%Y-%m-%d %H:%M:00', t.Zeit, '+' || ((t.ID * 7 + d.wd * 5) % 19 - 4) || ' minutes') END,
+            ELSE strftime('%Y-%m-%d %H:%M:00', t.Zeit, printf('%+d minutes', (t.ID * 7 + d.wd * 5) % 19 - 4)) END,
        CASE WHEN (t.ID * 7 + d.wd * 5) % 19 > 12 THEN 'Verspätung Zulauf' ELSE NULL END
 FROM demo_days d JOIN Stamm_Terminal t
   ON t.aktiv AND CASE d.wd WHEN 1 THEN t.Mo WHEN 2 THEN t.Di WHEN 3 THEN t.Mi WHEN 4 THEN t."Do"

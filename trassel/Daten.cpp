@@ -116,6 +116,7 @@ void TData::createComponents()
     Tagesdaten->AddCalcField(QStringLiteral("Verspaetung"), ftFloat);
     Tagesdaten->AddField(QStringLiteral("Lage"), ftString, 20);
     Tagesdaten->OnCalcFields = [this](DataSet &ds) { TagesdatenCalcFields(ds); };
+    Tagesdaten->BeforeInsert = [this](DataSet &ds) { TagesdatenBeforeInsert(ds); };
 
     query1 = new Query(this);
     query1->setObjectName(QStringLiteral("query1"));
@@ -187,6 +188,11 @@ void TData::TagesdatenCalcFields(DataSet &dataSet)
                                   ist->IsNull() ? QDateTime() : ist->AsDateTime());
     if (minutes)
         dataSet.FieldByName(QStringLiteral("Verspaetung"))->SetAsFloat(*minutes);
+}
+
+void TData::TagesdatenBeforeInsert(DataSet &)
+{
+    platform::sys::Abort();
 }
 
 void TData::st_terminalBeforeDelete(DataSet &)

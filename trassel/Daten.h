@@ -45,6 +45,9 @@ public:
 
     void DataModuleCreate();
     void TagesdatenCalcFields(platform::db::DataSet &dataSet);
+    // Daily rows come from the day start and special trains only: a row typed into the day's
+    // grid would belong to no train and never show again.
+    void TagesdatenBeforeInsert(platform::db::DataSet &dataSet);
     void st_terminalBeforeDelete(platform::db::DataSet &dataSet);
     void st_terminalAfterInsert(platform::db::DataSet &dataSet);
 

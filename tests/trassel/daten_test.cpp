@@ -11,6 +11,7 @@
 #include "platform/sys/errors.h"
 
 #include <QFileInfo>
+#include <QTest>
 
 using namespace trasseltest;
 using testsupport::messages;
@@ -188,6 +189,26 @@ TEST_F(TrasselTest, TrainsCannotBeDeletedAndNewOnesStartActiveWithStatistics)
     t->Post();
     EXPECT_EQ(count("SELECT aktiv + statistik FROM Stamm_Terminal WHERE Zug = 555"), 2);
     EXPECT_EQ(t->FieldByName("GruppenName")->AsString(), "Süd");
+}
+
+TEST_F(TrasselTest, DailyGridMakesNoRowWithoutATrain)
+{
+    addDaily(101, "2007-05-14 00:00:00", "1899-12-30 09:00:00");
+    start();
+    auto *t = Data->Tagesdaten;
+    EXPECT_THROW(t->Append(), platform::sys::EAbort);
+    EXPECT_EQ(t->State(), platform::db::dsBrowse);
+
+    // Arrow down from the last row of the grid, as a user would: no new row to type into.
+    auto *grid = trassel::fzug->Gitter;
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Insert);
+    EXPECT_EQ(t->State(), platform::db::dsBrowse);
+    EXPECT_EQ(t->RecordCount(), 1);
+    EXPECT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM Tagesdaten"), 1);
+    EXPECT_EQ(messages().count(), 0);
 }
 
 TEST_F(TrasselTest, DailyRowsWriteOnlyToTheDailyTable)

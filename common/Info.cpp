@@ -4,6 +4,7 @@
 #include "platform/sys/paths.h"
 
 #include <QApplication>
+#include <QStyle>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -85,7 +86,10 @@ TFinfo::TFinfo(const QString &title, QWidget *owner) : QWidget(owner, Qt::Window
     Image1 = new QLabel(Panel1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(4, 4, 32, 32);
-    Image1->setPixmap(QApplication::windowIcon().pixmap(32, 32));
+    const QIcon icon = QApplication::windowIcon().isNull()
+        ? QApplication::style()->standardIcon(QStyle::SP_ComputerIcon)
+        : QApplication::windowIcon();
+    Image1->setPixmap(icon.pixmap(32, 32));
 
     Label3 = makeLabel(this, "Label3", title, QRect(57, 5, 180, 24));
     Label3->setFont(arial(19, true, false));
@@ -176,11 +180,24 @@ void TFinfo::mouseReleaseEvent(QMouseEvent *event)
         FormClick();
 }
 
-// Another window of this program became active; a switch to another program leaves no focus
-// window here and does not count.
+// Shown windows take the focus, so that a later switch to another window deactivates them.
+void TFinfo::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    raise();
+    activateWindow();
+}
+
+// Another window of this program became active after this one was; a switch to another program
+// leaves no focus window here and does not count. The focus that goes back to the main window
+// while the menu that opened the about box closes comes before the box was ever active.
 void TFinfo::focusWindowChanged(QWindow *window)
 {
-    if (window && isVisible() && window != windowHandle())
+    if (window && window == windowHandle()) {
+        m_wasActive = true;
+        return;
+    }
+    if (window && isVisible() && m_wasActive)
         FormDeactivate();
 }
 

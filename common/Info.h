@@ -44,8 +44,10 @@ protected:
 
 private:
     void focusWindowChanged(QWindow *window);
+    void showEvent(QShowEvent *event) override;
     bool isFreeSurface(const QPoint &pos) const;
     bool m_pressedFree = false;
+    bool m_wasActive = false;
 };
 
 // The splash window a program block creates; cleared when the window is freed.

@@ -125,6 +125,25 @@ TEST(TFinfo, AnotherWindowOfTheProgramBecomingActiveClosesIt)
     EXPECT_TRUE(info.isNull());
 }
 
+TEST(TFinfo, FocusReturningBeforeItWasEverActiveLeavesItOpen)
+{
+    // The menu that opens the about box hands the focus back to the main window when it closes;
+    // the box has not been active yet and must stay.
+    QWidget main;
+    main.show();
+    QPointer<TFinfo> info = new TFinfo("Trassel", &main);
+    info->setAttribute(Qt::WA_ShowWithoutActivating);
+    info->show();
+    emit qGuiApp->focusWindowChanged(main.windowHandle());
+    settle();
+    ASSERT_FALSE(info.isNull());
+    EXPECT_TRUE(info->isVisible());
+
+    emit qGuiApp->focusWindowChanged(info->windowHandle());
+    emit qGuiApp->focusWindowChanged(main.windowHandle());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return info.isNull() || !info->isVisible(); }, 5000));
+}
+
 TEST(TFinfo, AboutBoxOfTrasselClosesWithItsButton)
 {
     QWidget main;

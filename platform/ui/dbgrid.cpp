@@ -31,10 +31,11 @@ static bool isEditing(const DataSet *ds)
     return ds && (ds->State() == platform::db::dsEdit || ds->State() == platform::db::dsInsert);
 }
 
-// Whether a field can take text typed into a cell.
+// Whether a field can take text typed into a cell (not read-only, calculated, a key, or a column
+// of another table than the one a query writes back to).
 static bool typable(const Field *f)
 {
-    return f && !f->ReadOnly() && !f->Calculated() && f->DataType() != platform::db::ftAutoInc;
+    return f && f->CanModify();
 }
 
 // ---------------------------------------------------------------------------------------------

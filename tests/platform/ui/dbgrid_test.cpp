@@ -403,3 +403,37 @@ TEST_F(Grid, ClosedDatasetOrDisabledSourceShowsNoRows)
     m_fahrzeug->EnableControls();
     EXPECT_EQ(grid->currentIndex().row(), 2);
 }
+
+TEST_F(Grid, ColumnsOfAnotherTableThanTheUpdateTableCannotBeEdited)
+{
+    // A query with declared fields over a join writes back to Fahrzeug only: the type's name
+    // comes from Typ and its cell takes no typing (as the daily timetable's train columns).
+    auto *daily = new platform::db::Query(m_form.get());
+    daily->SetDatabase(m_conn.get());
+    daily->SQL().SetText("select Fahrzeug.Fahrzeug, Typ.Ftyp from Fahrzeug inner join Typ on Typ.Id = Fahrzeug.Typ "
+                         "order by Fahrzeug.Id");
+    daily->SetUpdateTable("Fahrzeug");
+    daily->AddField("Fahrzeug", platform::db::ftString, 40);
+    daily->AddField("Ftyp", platform::db::ftString, 30);
+    m_source->SetDataSet(daily);
+    grid->setDataSource(m_source);
+    daily->Open();
+    showForm();
+    grid->setFocus();
+    EXPECT_TRUE(grid->model()->flags(grid->model()->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 1)) & Qt::ItemIsEditable);
+    click(0, 1);
+    type("Kran");
+    key(Qt::Key_F2);
+    settle();
+    EXPECT_EQ(daily->State(), dsBrowse);
+    EXPECT_EQ(messages().count(), 0);
+    EXPECT_EQ(scalar("select Ftyp from Typ where Id = 1"), "LKW");
+
+    click(0, 0);
+    type("X");
+    key(Qt::Key_Return);
+    key(Qt::Key_Down);
+    settle();
+    EXPECT_EQ(scalar("select Fahrzeug from Fahrzeug where Id = 1"), "X");
+}

@@ -642,6 +642,12 @@ void DBGrid::reopenPending()
     const QModelIndex index = m_model->index(m_pending.row, m_pending.column);
     if (!index.isValid())
         return;
+    // An editor already open there keeps the text; taking the focus from it would hand the
+    // text in again, fail again and reopen again without end.
+    if (m_delegate->editor && m_delegate->editorIndex == index) {
+        m_delegate->editor->setFocus();
+        return;
+    }
     ++m_syncing;
     setCurrentIndex(index);
     --m_syncing;

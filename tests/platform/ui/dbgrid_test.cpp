@@ -273,6 +273,27 @@ TEST_F(Grid, TextTheFieldCannotTakeKeepsTheRowInEdit)
     EXPECT_EQ(scalar("select Kaufdatum from Fahrzeug where Id = 1"), "2005-02-28 00:00:00");
 }
 
+TEST_F(Grid, ABadTextLeftForAnotherCellOfItsRowComesBackOnce)
+{
+    grid->addColumn("Fahrzeug");
+    grid->addColumn("Kaufdatum");
+    start();
+    click(0, 1);
+    type("xx");
+    click(0, 0);
+    type("7");
+    key(Qt::Key_Return);
+    key(Qt::Key_Down);
+    settle();
+    settle();
+    EXPECT_EQ(messages().count(), 2) << "each hand-in that failed, once";
+    EXPECT_EQ(m_fahrzeug->State(), dsEdit);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 1));
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(editor) << "the date cell is open again and keeps the focus";
+    EXPECT_TRUE(editor->text().contains("7"));
+}
+
 TEST_F(Grid, PostThatFailsKeepsTheUserOnTheRow)
 {
     grid->addColumn("Fahrzeug");

@@ -215,6 +215,11 @@ bool FieldDataLink::CanModify() const
     return !ReadOnly() && f && f->CanModify();
 }
 
+bool FieldDataLink::Edit()
+{
+    return CanModify() && DataLink::Edit();
+}
+
 void FieldDataLink::Reset()
 {
     changed();

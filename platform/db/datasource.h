@@ -79,7 +79,7 @@ public:
     // The dataset is in edit or insert state.
     bool Editing() const;
     // Puts the dataset into edit state when the source's AutoEdit allows it; returns Editing().
-    bool Edit();
+    virtual bool Edit();
     bool ReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool on) { m_readOnly = on; }
 
@@ -108,6 +108,8 @@ public:
     platform::db::Field *Field() const;
     // The field can be changed through this link now or after Edit.
     bool CanModify() const;
+    // As DataLink::Edit, but false without touching the dataset when the field cannot be changed.
+    bool Edit() override;
     // Remembers that the control holds text not yet handed to the field.
     void Modified() { m_modified = true; }
     bool IsModified() const { return m_modified; }

@@ -398,3 +398,37 @@ TEST_F(DBControls, CalculatedAndLookupFieldsFollowTheirRecord)
     stunden->setFocus();
     EXPECT_EQ(typname->text(), "Stapler");
 }
+
+TEST_F(DBControls, ControlsThatCannotChangeTheirFieldLeaveTheRecordAlone)
+{
+    // A read-only check box while the record is being edited elsewhere, and edits on a
+    // read-only dataset: keys and clicks change nothing and ask nothing.
+    auto *name = add(new DBEdit, "Fahrzeug");
+    auto *aktiv = add(new DBCheckBox("Aktiv"), "Aktiv");
+    auto *memo = add(new DBMemo, "Beschreibung");
+    auto *herbox = add(new DBComboBox, "Hersteller");
+    aktiv->setReadOnly(true);
+    m_fahrzeug->Open();
+    showForm();
+    const QPoint box(6, aktiv->height() / 2);
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_X);
+    ASSERT_EQ(m_fahrzeug->State(), dsEdit);
+    QTest::mouseClick(aktiv, Qt::LeftButton, Qt::NoModifier, box);
+    EXPECT_EQ(aktiv->State(), CheckState::Checked);
+    m_fahrzeug->Post();
+    EXPECT_EQ(scalar("select Aktiv from Fahrzeug where Id = 1"), 1);
+
+    m_fahrzeug->SetReadOnly(true);
+    aktiv->setReadOnly(false);
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Y);
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_Y);
+    herbox->setFocus();
+    QTest::keyClick(herbox, Qt::Key_Y);
+    QTest::mouseClick(aktiv, Qt::LeftButton, Qt::NoModifier, box);
+    EXPECT_EQ(m_fahrzeug->State(), dsBrowse);
+    EXPECT_EQ(aktiv->State(), CheckState::Checked);
+    EXPECT_EQ(messages().count(), 0) << messages().texts().join(" | ").toStdString();
+}

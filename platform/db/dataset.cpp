@@ -696,6 +696,18 @@ void DataSet::setFieldValue(Field *field, const QVariant &internal, bool markMod
     r->calcGen = 0;
     ++m_dataVersion;
     notify(Notice::RecordChanged, field);
+    // Calculated fields may follow any field, a lookup field its key fields: their controls hear
+    // of the change field by field (a notice for the whole record would make every control drop
+    // text typed but not handed in yet).
+    const QList<Field *> fields = m_fields;
+    for (Field *other : fields) {
+        if (other == field || !m_fields.contains(other))
+            continue;
+        if (other->Calculated()
+            || (other->Lookup()
+                && splitNames(other->KeyFields()).contains(field->FieldName(), Qt::CaseInsensitive)))
+            notify(Notice::RecordChanged, other);
+    }
 }
 
 void DataSet::setFieldQuietly(Field *field, const QVariant &value)

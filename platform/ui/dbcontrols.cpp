@@ -32,14 +32,6 @@ static bool leavesForReal(const QFocusEvent *event)
 // ---------------------------------------------------------------------------------------------
 // FieldBinding
 
-void BoundFieldLink::RecordChanged(platform::db::Field *field)
-{
-    platform::db::Field *own = Field();
-    if (field && own && field != own && (own->Calculated() || own->Lookup()))
-        field = nullptr;
-    FieldDataLink::RecordChanged(field);
-}
-
 void FieldBinding::setDataSource(platform::db::DataSource *source)
 {
     m_link.SetDataSource(source);

@@ -15,14 +15,6 @@
 
 namespace platform::ui {
 
-// A field link that also follows the rest of the record when its field is calculated or looked
-// up (a change of Menge changes Gesamtpreis, a change of Typ changes typname).
-class BoundFieldLink : public platform::db::FieldDataLink
-{
-protected:
-    void RecordChanged(platform::db::Field *field) override;
-};
-
 // The binding all field controls share: data source, field name, read-only switch.
 class FieldBinding
 {
@@ -44,7 +36,7 @@ protected:
     // error is shown then).
     bool beginEdit();
 
-    BoundFieldLink m_link;
+    platform::db::FieldDataLink m_link;
 };
 
 class DBEdit : public MaskEdit, public FieldBinding

@@ -89,6 +89,53 @@ TEST_F(LinkTest, LookupFieldsShowTheSourceValueOrNothing)
     EXPECT_GT(calcs, 0);
 }
 
+// Records the fields a data link is told about.
+class FieldRecorder : public DataLink
+{
+public:
+    QStringList fields;
+
+protected:
+    void RecordChanged(Field *f) override { fields << (f ? f->FieldName() : QStringLiteral("*")); }
+};
+
+TEST_F(LinkTest, ChangingAFieldTellsItsCalculatedAndLookupFieldsToo)
+{
+    open(QString::fromUtf8(Haulage));
+    Query kunden;
+    kunden.SetDatabase(m_conn.get());
+    kunden.SQL().SetText(QStringLiteral("select id, Name, Stundensatz from Adresse"));
+    Table dispo;
+    dispo.SetDatabase(m_conn.get());
+    dispo.SetTableName(QStringLiteral("dispo"));
+    dispo.AddField(QStringLiteral("PosNr"), ftString, 30);
+    dispo.AddField(QStringLiteral("Kunde"), ftInteger);
+    dispo.AddField(QStringLiteral("Ueberzeit"), ftFloat);
+    dispo.AddLookupField(QStringLiteral("KundeName"), ftString, 40, QStringLiteral("kunde"), &kunden,
+                         QStringLiteral("id"), QStringLiteral("Name"));
+    dispo.AddCalcField(QStringLiteral("GesamtKunde"), ftFloat);
+    dispo.OnCalcFields = [](DataSet &ds) {
+        ds.FieldByName(QStringLiteral("GesamtKunde"))->SetAsFloat(ds.FieldByName(QStringLiteral("Ueberzeit"))->AsFloat());
+    };
+    DataSource src;
+    src.SetDataSet(&dispo);
+    FieldRecorder rec;
+    rec.SetDataSource(&src);
+    FieldDataLink posNr;
+    posNr.SetDataSource(&src);
+    posNr.SetFieldName(QStringLiteral("PosNr"));
+    dispo.Open();
+    dispo.Edit();
+    posNr.Modified(); // text typed into the position number and not handed in yet
+    dispo.FieldByName(QStringLiteral("Ueberzeit"))->SetAsFloat(3);
+    EXPECT_EQ(rec.fields, (QStringList{"Ueberzeit", "GesamtKunde"}));
+    rec.fields.clear();
+    dispo.FieldByName(QStringLiteral("Kunde"))->SetAsInteger(3);
+    EXPECT_EQ(rec.fields, (QStringList{"Kunde", "KundeName", "GesamtKunde"}));
+    EXPECT_TRUE(posNr.IsModified()) << "the position number keeps its typed text";
+    dispo.Cancel();
+}
+
 const char *Repairs =
     "CREATE TABLE Fahrzeug (Id INTEGER PRIMARY KEY AUTOINCREMENT, Fahrzeug VARCHAR(40), Aktiv BOOLEAN);"
     "CREATE INDEX Fahrzeug_iFahrzeug ON Fahrzeug (Fahrzeug);"

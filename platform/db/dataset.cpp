@@ -514,6 +514,16 @@ Record *DataSet::newRecord()
     return raw;
 }
 
+void DataSet::removeRecord(Record *record)
+{
+    const int at = findInView(record);
+    if (at >= 0)
+        m_view.erase(m_view.begin() + at);
+    m_rows.erase(std::find_if(m_rows.begin(), m_rows.end(), [&](const auto &p) { return p.get() == record; }));
+    m_cur = m_view.empty() ? -1 : std::clamp(at, 0, int(m_view.size()) - 1);
+    m_bof = m_eof = m_view.empty();
+}
+
 int DataSet::findInView(Record *record) const
 {
     for (size_t i = 0; i < m_view.size(); ++i)
@@ -882,11 +892,7 @@ void DataSet::beginInsert(bool append)
         initNewRecord();
         fire(OnNewRecord);
     } catch (...) {
-        const int at = findInView(r);
-        if (at >= 0)
-            m_view.erase(m_view.begin() + at);
-        m_rows.erase(std::find_if(m_rows.begin(), m_rows.end(), [&](const auto &p) { return p.get() == r; }));
-        m_cur = m_view.empty() ? -1 : std::clamp(at, 0, int(m_view.size()) - 1);
+        removeRecord(r);
         m_state = dsBrowse;
         throw;
     }
@@ -945,11 +951,7 @@ void DataSet::dropPendingQuietly()
         *r = *m_saved;
         r->calcGen = 0;
     } else if (m_state == dsInsert && r) {
-        const int at = m_cur;
-        m_view.erase(m_view.begin() + at);
-        m_rows.erase(std::find_if(m_rows.begin(), m_rows.end(), [&](const auto &p) { return p.get() == r; }));
-        m_cur = m_view.empty() ? -1 : std::min(at, int(m_view.size()) - 1);
-        m_bof = m_eof = m_view.empty();
+        removeRecord(r);
     }
     m_saved.reset();
     std::fill(m_assigned.begin(), m_assigned.end(), false);
@@ -974,11 +976,7 @@ void DataSet::Delete()
     Record *r = currentRecord();
     writeDelete(r);
     const bool wasEditing = m_state == dsEdit;
-    const int at = m_cur;
-    m_view.erase(m_view.begin() + at);
-    m_rows.erase(std::find_if(m_rows.begin(), m_rows.end(), [&](const auto &p) { return p.get() == r; }));
-    m_cur = m_view.empty() ? -1 : std::min(at, int(m_view.size()) - 1);
-    m_bof = m_eof = m_view.empty();
+    removeRecord(r);
     m_saved.reset();
     std::fill(m_assigned.begin(), m_assigned.end(), false);
     m_modified = false;

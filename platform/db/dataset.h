@@ -252,6 +252,8 @@ private:
     void checkRequired(Record *record);
     void beginInsert(bool append);
     int findInView(Record *record) const;
+    // Takes a record out of the rows and the view; the one after it (or the last) is current.
+    void removeRecord(Record *record);
 
     // filters
     void applyFilterToView();

@@ -373,33 +373,23 @@ void Field::SetValue(const QVariant &value)
         Clear();
         return;
     }
-    switch (value.typeId()) {
-    case QMetaType::QString:
-        SetAsString(value.toString());
-        return;
-    case QMetaType::Bool:
+    switch (detail::externalType(value)) {
+    case ftBoolean:
         SetAsBoolean(value.toBool());
         return;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
+    case ftInteger:
         SetAsLargeInt(value.toLongLong());
         return;
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case ftFloat:
         SetAsFloat(value.toDouble());
         return;
-    case QMetaType::QDateTime:
-        SetAsDateTime(value.toDateTime());
-        return;
-    case QMetaType::QDate:
+    case ftDate:
         SetAsDateTime(QDateTime(value.toDate(), QTime(0, 0)));
         return;
-    case QMetaType::QTime:
+    case ftDateTime:
+        SetAsDateTime(value.toDateTime());
+        return;
+    case ftTime:
         SetAsDateTime(platform::sys::timeOfDay(value.toTime()));
         return;
     default:

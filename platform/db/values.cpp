@@ -259,16 +259,11 @@ void bindInternal(sqlite3_stmt *stmt, int index, FieldType type, const QVariant 
     }
 }
 
-void bindExternal(sqlite3_stmt *stmt, int index, const QVariant &value)
+FieldType externalType(const QVariant &value)
 {
-    if (!value.isValid() || value.isNull()) {
-        sqlite3_bind_null(stmt, index);
-        return;
-    }
     switch (value.typeId()) {
     case QMetaType::Bool:
-        sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0);
-        return;
+        return ftBoolean;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
@@ -276,25 +271,44 @@ void bindExternal(sqlite3_stmt *stmt, int index, const QVariant &value)
     case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
-        sqlite3_bind_int64(stmt, index, value.toLongLong());
-        return;
+        return ftInteger;
     case QMetaType::Double:
     case QMetaType::Float:
-        sqlite3_bind_double(stmt, index, value.toDouble());
-        return;
+        return ftFloat;
     case QMetaType::QDate:
-        bindInternal(stmt, index, ftDate, qlonglong(msecsFromDateTime(QDateTime(value.toDate(), QTime(0, 0)))));
-        return;
+        return ftDate;
     case QMetaType::QDateTime:
-        bindInternal(stmt, index, ftDateTime, qlonglong(msecsFromDateTime(value.toDateTime())));
-        return;
+        return ftDateTime;
     case QMetaType::QTime:
-        bindInternal(stmt, index, ftTime, qlonglong(value.toTime().msecsSinceStartOfDay()));
-        return;
+        return ftTime;
     default:
-        bindInternal(stmt, index, ftString, value.toString());
+        return ftString;
+    }
+}
+
+QVariant internalOfExternal(const QVariant &value)
+{
+    switch (externalType(value)) {
+    case ftDate:
+        return qlonglong(msecsFromDateTime(QDateTime(value.toDate(), QTime(0, 0))));
+    case ftDateTime:
+        return qlonglong(msecsFromDateTime(value.toDateTime()));
+    case ftTime:
+        return qlonglong(value.toTime().msecsSinceStartOfDay());
+    case ftString:
+        return value.toString();
+    default:
+        return value;
+    }
+}
+
+void bindExternal(sqlite3_stmt *stmt, int index, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull()) {
+        sqlite3_bind_null(stmt, index);
         return;
     }
+    bindInternal(stmt, index, externalType(value), internalOfExternal(value));
 }
 
 FieldType typeFromDecl(const QString &declText, int *size)
@@ -380,27 +394,7 @@ QString keyTextExternal(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
         return QString();
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return keyText(ftBoolean, v);
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return keyText(ftInteger, v);
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return keyText(ftFloat, v);
-    case QMetaType::QDate:
-        return keyText(ftDate, qlonglong(msecsFromDateTime(QDateTime(v.toDate(), QTime(0, 0)))));
-    case QMetaType::QDateTime:
-        return keyText(ftDateTime, qlonglong(msecsFromDateTime(v.toDateTime())));
-    default:
-        return keyText(ftString, v);
-    }
+    return keyText(externalType(v), internalOfExternal(v));
 }
 
 QString quoteIdent(const QString &name)
@@ -428,18 +422,11 @@ QVariant internalFromExternal(FieldType type, const QVariant &v, bool *ok)
         return QVariant();
     const int id = v.typeId();
     const bool isText = id == QMetaType::QString || id == QMetaType::QByteArray;
-    const bool isDate = id == QMetaType::QDateTime || id == QMetaType::QDate || id == QMetaType::QTime;
+    const bool isDate = isDateType(externalType(v));
     auto failed = [&]() {
         if (ok)
             *ok = false;
         return QVariant();
-    };
-    auto msecsOf = [&]() -> qint64 {
-        if (id == QMetaType::QDate)
-            return msecsFromDateTime(QDateTime(v.toDate(), QTime(0, 0)));
-        if (id == QMetaType::QTime)
-            return v.toTime().msecsSinceStartOfDay();
-        return msecsFromDateTime(v.toDateTime());
     };
     switch (type) {
     case ftString:
@@ -482,7 +469,7 @@ QVariant internalFromExternal(FieldType type, const QVariant &v, bool *ok)
     case ftDateTime:
     case ftTime:
         if (isDate)
-            return qlonglong(normaliseMsecs(type, msecsOf()));
+            return qlonglong(normaliseMsecs(type, internalOfExternal(v).toLongLong()));
         if (isText) {
             if (auto ms = msecsFromStorageText(v.toString()))
                 return qlonglong(normaliseMsecs(type, *ms));

@@ -43,6 +43,11 @@ void bindInternal(sqlite3_stmt *stmt, int index, FieldType type, const QVariant 
 // QDate / QDateTime / QTime as storage text.
 void bindExternal(sqlite3_stmt *stmt, int index, const QVariant &value);
 
+// The type of a value handed in from outside: Boolean, integer, float, date (QDate), date-time
+// (QDateTime), time (QTime), else string; and the value in that type's internal form.
+FieldType externalType(const QVariant &value);
+QVariant internalOfExternal(const QVariant &value);
+
 // Field type from a declared column type (DATE, VARCHAR(30), ...); size gets the length.
 FieldType typeFromDecl(const QString &decl, int *size);
 // Field type from a value's storage class when nothing is declared.

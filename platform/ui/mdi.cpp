@@ -219,25 +219,15 @@ void MdiFrame::updateWindowMenu()
 
 void MdiFrame::TileHorizontal()
 {
-    QList<QMdiSubWindow *> list;
-    for (auto *w : windows())
-        if (!w->isMinimized())
-            list.append(w);
-    if (list.isEmpty())
-        return;
-    const QRect area = m_area->viewport()->rect();
-    const int n = int(list.size());
-    for (int i = 0; i < n; ++i) {
-        QMdiSubWindow *w = list[i];
-        if (w->isMaximized())
-            w->showNormal();
-        const int top = area.height() * i / n;
-        const int bottom = area.height() * (i + 1) / n;
-        w->setGeometry(0, top, area.width(), bottom - top);
-    }
+    tile(Qt::Vertical);
 }
 
 void MdiFrame::TileVertical()
+{
+    tile(Qt::Horizontal);
+}
+
+void MdiFrame::tile(Qt::Orientation direction)
 {
     QList<QMdiSubWindow *> list;
     for (auto *w : windows())
@@ -246,14 +236,18 @@ void MdiFrame::TileVertical()
     if (list.isEmpty())
         return;
     const QRect area = m_area->viewport()->rect();
+    const int length = direction == Qt::Vertical ? area.height() : area.width();
     const int n = int(list.size());
     for (int i = 0; i < n; ++i) {
         QMdiSubWindow *w = list[i];
         if (w->isMaximized())
             w->showNormal();
-        const int left = area.width() * i / n;
-        const int right = area.width() * (i + 1) / n;
-        w->setGeometry(left, 0, right - left, area.height());
+        const int from = length * i / n;
+        const int to = length * (i + 1) / n;
+        if (direction == Qt::Vertical)
+            w->setGeometry(0, from, area.width(), to - from);
+        else
+            w->setGeometry(from, 0, to - from, area.height());
     }
 }
 

@@ -84,16 +84,11 @@ public:
     template<class F, class Make>
     F *ShowChild(QPointer<F> &ref, Make make, bool maximized = false)
     {
-        if (ref && isClosing(ref))
-            ref = nullptr;
-        if (!ref) {
-            F *form = make();
-            ref = form;
-            addChild(form, maximized);
-        } else {
-            bringToFront(ref);
-        }
-        return ref;
+        const bool existed = ref && !isClosing(ref);
+        F *form = CreateChild(ref, make, maximized);
+        if (existed)
+            bringToFront(form);
+        return form;
     }
     // As ShowChild, but an existing window is left where it is.
     template<class F, class Make>
@@ -145,6 +140,8 @@ protected:
 
 private:
     static bool isClosing(QWidget *form);
+    // Lays the children out one after the other in the direction given, each filling the other.
+    void tile(Qt::Orientation direction);
     QList<QMdiSubWindow *> windows() const;
 
     QMdiArea *m_area;

@@ -953,6 +953,11 @@ void DataSet::dropPendingQuietly()
     } else if (m_state == dsInsert && r) {
         removeRecord(r);
     }
+    forgetPending();
+}
+
+void DataSet::forgetPending()
+{
     m_saved.reset();
     std::fill(m_assigned.begin(), m_assigned.end(), false);
     m_modified = false;
@@ -977,11 +982,7 @@ void DataSet::Delete()
     writeDelete(r);
     const bool wasEditing = m_state == dsEdit;
     removeRecord(r);
-    m_saved.reset();
-    std::fill(m_assigned.begin(), m_assigned.end(), false);
-    m_modified = false;
-    m_state = dsBrowse;
-    ++m_dataVersion;
+    forgetPending();
     if (wasEditing)
         notify(Notice::EditingChanged);
     notify(Notice::DataSetChanged);

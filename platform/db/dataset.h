@@ -254,6 +254,8 @@ private:
     int findInView(Record *record) const;
     // Takes a record out of the rows and the view; the one after it (or the last) is current.
     void removeRecord(Record *record);
+    // Back to browse state with no pending change (no notice sent).
+    void forgetPending();
 
     // filters
     void applyFilterToView();

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 
 #include <algorithm>
+#include <functional>
 
 namespace platform::ui {
 
@@ -58,19 +59,24 @@ QMenuBar *Form::Menu()
     return m_menu;
 }
 
+// The closing steps: the query (when given) may refuse, then the close handler runs; an
+// exception in either refuses the close and is shown.
+static bool mayClose(const std::function<void(bool &)> &query, const std::function<void()> &close)
+{
+    bool canClose = true;
+    if (query && (!runHandler([&] { query(canClose); }) || !canClose))
+        return false;
+    return runHandler(close);
+}
+
 void Form::closeEvent(QCloseEvent *event)
 {
     const bool asked = m_asked;
     m_asked = false;
-    if (!asked && !CloseQuery()) {
-        event->ignore();
-        return;
-    }
-    if (!runHandler([this] { FormClose(); })) {
-        event->ignore();
-        return;
-    }
-    event->accept();
+    std::function<void(bool &)> query;
+    if (!asked)
+        query = [this](bool &canClose) { FormCloseQuery(canClose); };
+    event->setAccepted(mayClose(query, [this] { FormClose(); }));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -341,20 +347,8 @@ void MdiFrame::mergeMenus()
 
 void MdiFrame::closeEvent(QCloseEvent *event)
 {
-    if (!CloseChildren()) {
-        event->ignore();
-        return;
-    }
-    bool canClose = true;
-    if (!runHandler([&] { FormCloseQuery(canClose); }) || !canClose) {
-        event->ignore();
-        return;
-    }
-    if (!runHandler([this] { FormClose(); })) {
-        event->ignore();
-        return;
-    }
-    event->accept();
+    event->setAccepted(CloseChildren()
+                       && mayClose([this](bool &canClose) { FormCloseQuery(canClose); }, [this] { FormClose(); }));
 }
 
 } // namespace platform::ui

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -240,5 +241,27 @@ TEST(MdiFrame, CloseActiveChildLetsItDecide)
         EXPECT_EQ(frame.MDIChildCount(), 0);
         EXPECT_EQ(log, (QStringList{"ask a", "ask a", "close a"}));
     }
+    g_log = nullptr;
+}
+
+TEST(MdiFrame, EndingTheRunAsksNoWindowAndRunsNoClosingSteps)
+{
+    // "Beenden" ends the message loop at once; freeing the frame afterwards closes nothing.
+    QStringList log;
+    g_log = &log;
+    {
+        auto *frame = new Frame;
+        QPointer<Child> a;
+        frame->ShowChild(a, [] { return new Child("a", true); });
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QTimer guard; // ends a loop that did not end, and goes with the test
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        guard.start(5000);
+        EXPECT_EQ(QCoreApplication::exec(), 0);
+        delete frame;
+        EXPECT_TRUE(a.isNull());
+    }
+    EXPECT_TRUE(log.isEmpty()) << log.join(", ").toStdString();
     g_log = nullptr;
 }

@@ -341,6 +341,9 @@ QString Field::textOf(bool display) const
             return platform::sys::DateToStr(dt.date());
         if (m_type == ftTime)
             return platform::sys::TimeToStr(dt.time());
+        // A time of day (on the zero day) edits as the time alone, so a time mask can take it.
+        if (!display && dt.date() == platform::sys::zeroDate())
+            return platform::sys::TimeToStr(dt.time());
         return platform::sys::DateTimeToStr(dt);
     }
     case ftBoolean:

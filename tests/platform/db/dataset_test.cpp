@@ -99,9 +99,13 @@ TEST_F(ReadTest, DisplayAndEditTextFollowTypeAndFormat)
     hm->SetDisplayFormat(QStringLiteral("hh:mm"));
     t.AddField(QStringLiteral("t"), ftTime);
     t.AddField(QStringLiteral("b"), ftBoolean);
+    // a time of day in a date-time field, as the daily timetable's scheduled time
+    Field *soll = t.AddCalcField(QStringLiteral("soll"), ftDateTime);
+    soll->SetDisplayFormat(QStringLiteral("hh:mm"));
     t.OnCalcFields = [](DataSet &ds) {
         ds.FieldByName(QStringLiteral("f7"))->SetValue(ds.FieldByName(QStringLiteral("f"))->Value());
         ds.FieldByName(QStringLiteral("hm"))->SetValue(ds.FieldByName(QStringLiteral("dt"))->Value());
+        ds.FieldByName(QStringLiteral("soll"))->SetValue(ds.FieldByName(QStringLiteral("t"))->Value());
     };
     t.Open();
     struct Expect
@@ -115,6 +119,7 @@ TEST_F(ReadTest, DisplayAndEditTextFollowTypeAndFormat)
                             Expect{"c", "1.234,50 €", "1234,50"}, Expect{"d", "01.01.2007", "01.01.2007"},
                             Expect{"dt", "14.05.2007 09:05:00", "14.05.2007 09:05:00"},
                             Expect{"hm", "09:05", "14.05.2007 09:05:00"}, Expect{"t", "09:05:00", "09:05:00"},
+                            Expect{"soll", "09:05", "09:05:00"},
                             Expect{"b", "True", "True"}}) {
         EXPECT_EQ(t.FieldByName(QString::fromLatin1(e.field))->DisplayText(), QString::fromUtf8(e.display)) << e.field;
         EXPECT_EQ(t.FieldByName(QString::fromLatin1(e.field))->Text(), QString::fromUtf8(e.edit)) << e.field;

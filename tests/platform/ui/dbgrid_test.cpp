@@ -378,6 +378,30 @@ TEST_F(Grid, MaskedTimeEditorAndPickList)
     EXPECT_EQ(m_fahrzeug->State(), dsEdit);
 }
 
+TEST_F(Grid, MaskedTimeOfADateTimeFieldTakesTypedSeconds)
+{
+    // The daily timetable's scheduled time: a date-time on the zero day, shown "hh:mm", edited
+    // through "!90:00:00;1;_".
+    m_fahrzeug->AddField("Id", platform::db::ftAutoInc);
+    auto *soll = m_fahrzeug->AddField("Abfahrt", platform::db::ftDateTime);
+    soll->SetDisplayFormat("hh:mm");
+    soll->SetEditMask("!90:00:00;1;_");
+    grid->addColumn("Abfahrt");
+    start();
+    EXPECT_EQ(shown(0, 0), "05:20");
+    key(Qt::Key_F2);
+    auto *time = qobject_cast<MaskEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(time);
+    EXPECT_EQ(time->text(), "05:20:00");
+    time->setCursorPosition(6);
+    type("30");
+    key(Qt::Key_Return);
+    m_fahrzeug->Post();
+    settle();
+    EXPECT_EQ(messages().count(), 0);
+    EXPECT_EQ(scalar("select Abfahrt from Fahrzeug where Id = 1"), "1899-12-30 05:20:30");
+}
+
 TEST_F(Grid, LookupColumnPicksFromItsListAndWritesTheKey)
 {
     m_typen->Open();

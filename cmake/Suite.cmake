@@ -36,3 +36,16 @@ function(suite_copy_files target)
   endforeach()
   add_custom_target(${target} ALL DEPENDS ${outs})
 endfunction()
+
+# suite_add_program(<program> SOURCES <units...> LIBS <libraries...>)
+# A library <program>_lib with every unit, and the executable (from <program>.cpp, which holds
+# main()) in the program's ready-to-run folder ${SUITE_RUN_DIR}/<program>.
+function(suite_add_program program)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${program}_lib STATIC ${ARG_SOURCES})
+  target_include_directories(${program}_lib PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${program}_lib PUBLIC ${ARG_LIBS} Qt6::Widgets)
+  add_executable(${program} ${program}.cpp)
+  target_link_libraries(${program} PRIVATE ${program}_lib)
+  set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_RUN_DIR}/${program})
+endfunction()

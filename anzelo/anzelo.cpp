@@ -1,14 +1,17 @@
 // Anzelo: edits the picture list and the announcement text of the information display.
 #include "main.h"
 
-#include "platform/sys/application.h"
+#include "platform/ui/program.h"
 
 int main(int argc, char **argv)
 {
-    platform::sys::Application app(argc, argv);
-    anzelo::CreateForms();
-    anzelo::Form1->show();
-    const int rc = app.exec();
-    anzelo::FreeForms();
-    return rc;
+    return platform::ui::runProgram(argc, argv, {
+        .title = {},
+        .createForms = [] {
+            anzelo::CreateForms();
+            anzelo::Form1->show();
+            return true;
+        },
+        .freeForms = anzelo::FreeForms,
+    });
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/kit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,13 +22,6 @@ QPointer<TForm1> Form1;
 
 namespace {
 
-template<class W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 bool editing(const platform::db::DataSet *dataSet)
 {
     return dataSet->State() == dsEdit || dataSet->State() == dsInsert;
@@ -38,18 +32,18 @@ bool editing(const platform::db::DataSet *dataSet)
 TForm1::TForm1(QWidget *parent) : platform::ui::Form(parent)
 {
     using namespace platform::ui;
-    setObjectName(QStringLiteral("Form1"));
+    named(this, "Form1");
     setCaption(QStringLiteral("Display-Einstellungen"));
 
     // Announcement across the top.
-    GroupBox1 = named(new QGroupBox(QStringLiteral("Text"), this), "GroupBox1");
-    Label1 = named(new QLabel(QStringLiteral("Ansage:"), GroupBox1), "Label1");
-    DBEdit1 = named(new DBEdit(GroupBox1), "DBEdit1");
+    GroupBox1 = make<QGroupBox>(this, "GroupBox1", QStringLiteral("Text"));
+    Label1 = make<QLabel>(GroupBox1, "Label1", QStringLiteral("Ansage:"));
+    DBEdit1 = make<DBEdit>(GroupBox1, "DBEdit1");
     DBEdit1->setDataField(QStringLiteral("Text"));
-    Label2 = named(new QLabel(QStringLiteral("aktiv"), GroupBox1), "Label2");
-    DBCheckBox1 = named(new DBCheckBox(GroupBox1), "DBCheckBox1");
+    Label2 = make<QLabel>(GroupBox1, "Label2", QStringLiteral("aktiv"));
+    DBCheckBox1 = make<DBCheckBox>(GroupBox1, "DBCheckBox1");
     DBCheckBox1->setDataField(QStringLiteral("aktiv"));
-    btsavetext = named(new Button(QStringLiteral("Speichern"), GroupBox1), "btsavetext");
+    btsavetext = make<Button>(GroupBox1, "btsavetext", QStringLiteral("Speichern"));
     Label1->setBuddy(DBEdit1);
     Label2->setBuddy(DBCheckBox1);
     auto *textRow = new QHBoxLayout(GroupBox1);
@@ -62,8 +56,8 @@ TForm1::TForm1(QWidget *parent) : platform::ui::Form(parent)
     textRow->addWidget(btsavetext);
 
     // Picture list at the left.
-    GroupBox2 = named(new QGroupBox(QStringLiteral("Bilder"), this), "GroupBox2");
-    DBGrid1 = named(new DBGrid(GroupBox2), "DBGrid1");
+    GroupBox2 = make<QGroupBox>(this, "GroupBox2", QStringLiteral("Bilder"));
+    DBGrid1 = make<DBGrid>(GroupBox2, "DBGrid1");
     DBGrid1->addColumn(QStringLiteral("Nr"), {}, 50);
     DBGrid1->addColumn(QStringLiteral("Datei"), {}, 260);
     DBGrid1->addColumn(QStringLiteral("Zeit"), {}, 60);
@@ -73,21 +67,21 @@ TForm1::TForm1(QWidget *parent) : platform::ui::Form(parent)
 
     // The current picture to the right of the grid.
     auto *picture = new QWidget(this);
-    Button3 = named(new Button(QStringLiteral("Neues Bild"), picture), "Button3");
-    Label3 = named(new QLabel(QStringLiteral("Nr"), picture), "Label3");
-    DBEdit2 = named(new DBEdit(picture), "DBEdit2");
+    Button3 = make<Button>(picture, "Button3", QStringLiteral("Neues Bild"));
+    Label3 = make<QLabel>(picture, "Label3", QStringLiteral("Nr"));
+    DBEdit2 = make<DBEdit>(picture, "DBEdit2");
     DBEdit2->setDataField(QStringLiteral("Nr"));
-    Label4 = named(new QLabel(QStringLiteral("Bild"), picture), "Label4");
-    DBEdit3 = named(new DBEdit(picture), "DBEdit3");
+    Label4 = make<QLabel>(picture, "Label4", QStringLiteral("Bild"));
+    DBEdit3 = make<DBEdit>(picture, "DBEdit3");
     DBEdit3->setDataField(QStringLiteral("Datei"));
-    Label5 = named(new QLabel(QStringLiteral("Zeit"), picture), "Label5");
-    DBEdit4 = named(new DBEdit(picture), "DBEdit4");
+    Label5 = make<QLabel>(picture, "Label5", QStringLiteral("Zeit"));
+    DBEdit4 = make<DBEdit>(picture, "DBEdit4");
     DBEdit4->setDataField(QStringLiteral("Zeit"));
-    Label6 = named(new QLabel(QStringLiteral("Aktiv"), picture), "Label6");
-    DBCheckBox2 = named(new DBCheckBox(picture), "DBCheckBox2");
+    Label6 = make<QLabel>(picture, "Label6", QStringLiteral("Aktiv"));
+    DBCheckBox2 = make<DBCheckBox>(picture, "DBCheckBox2");
     DBCheckBox2->setDataField(QStringLiteral("Aktiv"));
-    Button1 = named(new Button(QStringLiteral("Speichern"), picture), "Button1");
-    Button2 = named(new Button(QStringLiteral("Abbruch"), picture), "Button2");
+    Button1 = make<Button>(picture, "Button1", QStringLiteral("Speichern"));
+    Button2 = make<Button>(picture, "Button2", QStringLiteral("Abbruch"));
     Label3->setBuddy(DBEdit2);
     Label4->setBuddy(DBEdit3);
     Label5->setBuddy(DBEdit4);
@@ -118,10 +112,10 @@ TForm1::TForm1(QWidget *parent) : platform::ui::Form(parent)
     form->addLayout(lower, 1);
     resize(820, 480);
 
-    connect(btsavetext, &Button::OnClick, this, &TForm1::btsavetextClick);
-    connect(Button1, &Button::OnClick, this, &TForm1::Button1Click);
-    connect(Button2, &Button::OnClick, this, &TForm1::Button2Click);
-    connect(Button3, &Button::OnClick, this, &TForm1::Button3Click);
+    on(btsavetext, &Button::OnClick, this, &TForm1::btsavetextClick);
+    on(Button1, &Button::OnClick, this, &TForm1::Button1Click);
+    on(Button2, &Button::OnClick, this, &TForm1::Button2Click);
+    on(Button3, &Button::OnClick, this, &TForm1::Button3Click);
 }
 
 TForm1::~TForm1() = default;

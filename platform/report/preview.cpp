@@ -135,6 +135,11 @@ void QRPreview::setQRPrinter(ReportPrinter *printer)
         connect(m_printer, &ReportPrinter::ProgressUpdate, this, &QRPreview::ProgressUpdate);
     }
     applyZoom(m_zoom);
+    // Pages prepared before the preview was attached are announced as they would have been.
+    if (m_printer && m_printer->PageCount() > 0) {
+        emit PageAvailable(m_printer->PageCount());
+        emit ProgressUpdate(m_printer->Complete() ? 100 : m_printer->Progress());
+    }
 }
 
 void QRPreview::pagesChanged(int count)

@@ -141,9 +141,10 @@ const PageList &Report::Pages() const
 
 void Report::Preview()
 {
+    // Laid out first: a report that cannot be prepared raises its error and opens no window.
+    Prepare();
     if (OnPreview)
         OnPreview();
-    Prepare();
     previewHost().run(*m_printer);
 }
 

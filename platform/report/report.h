@@ -341,7 +341,8 @@ public:
     void Prepare();
     const PageList &Pages() const;
 
-    // Shows the preview (OnPreview), prepares the pages and returns when the preview is closed.
+    // Prepares the pages, then shows the preview (OnPreview) and returns when it is closed. When
+    // preparing fails the error is raised and no preview opens.
     void Preview();
     // Prepares and prints on the report's printer settings.
     void Print();

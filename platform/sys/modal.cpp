@@ -1,5 +1,8 @@
 #include "modal.h"
 
+#include <QPointer>
+#include <QVariant>
+
 namespace platform::sys {
 
 namespace {
@@ -25,9 +28,29 @@ void setModalRunner(ModalRunner *runner)
     g_runner = runner;
 }
 
+static const char *const ShownModallyProperty = "platformShownModally";
+
 int ShowModal(QDialog *dialog)
 {
+    QPointer<QDialog> guard(dialog);
+    const QVariant before = dialog->property(ShownModallyProperty);
+    dialog->setProperty(ShownModallyProperty, true);
+    struct Reset
+    {
+        QPointer<QDialog> &dialog;
+        QVariant before;
+        ~Reset()
+        {
+            if (dialog)
+                dialog->setProperty(ShownModallyProperty, before);
+        }
+    } reset{guard, before};
     return modalRunner().run(dialog);
+}
+
+bool isShownModally(const QWidget *window)
+{
+    return window && window->property(ShownModallyProperty).toBool();
 }
 
 } // namespace platform::sys

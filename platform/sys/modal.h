@@ -21,5 +21,7 @@ void setModalRunner(ModalRunner *runner);
 
 // Shows the dialog modally through the runner in force.
 int ShowModal(QDialog *dialog);
+// Whether the window is a dialog being shown through ShowModal right now (whatever the runner).
+bool isShownModally(const QWidget *window);
 
 } // namespace platform::sys

@@ -66,11 +66,13 @@ void DataSetModel::resolve()
         }
         return;
     }
-    for (const Column &c : std::as_const(m_declared)) {
+    for (int i = 0; i < m_declared.size(); ++i) {
+        const Column &c = m_declared[i];
         if (!c.Visible)
             continue;
         Effective e;
         e.column = c;
+        e.declared = i;
         e.field = ds ? ds->FindField(c.FieldName) : nullptr;
         m_columns.append(e);
     }
@@ -123,7 +125,14 @@ Field *DataSetModel::field(int column) const
 const Column &DataSetModel::column(int column) const
 {
     static const Column none;
-    return column >= 0 && column < m_columns.size() ? m_columns[column].column : none;
+    if (column < 0 || column >= m_columns.size())
+        return none;
+    // A declared column is read as it stands now: settings made after adding it count.
+    const int declared = m_columns[column].declared;
+    if (declared >= 0 && declared < m_declared.size()
+        && m_declared[declared].FieldName == m_columns[column].column.FieldName)
+        return m_declared[declared];
+    return m_columns[column].column;
 }
 
 int DataSetModel::rowCount(const QModelIndex &parent) const
@@ -167,6 +176,18 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     }
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(f->Alignment() | Qt::AlignVCenter);
+    case Qt::BackgroundRole: {
+        const QColor &c = column(index.column()).Color;
+        return c.isValid() ? QVariant(c) : QVariant();
+    }
+    case Qt::ForegroundRole: {
+        const QColor &c = column(index.column()).FontColor;
+        return c.isValid() ? QVariant(c) : QVariant();
+    }
+    case Qt::FontRole: {
+        const auto &font = column(index.column()).Font;
+        return font ? QVariant(*font) : QVariant();
+    }
     default:
         return {};
     }

@@ -12,9 +12,13 @@
 #include "platform/db/datasource.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
+#include <QFont>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
+
+#include <optional>
 
 namespace platform::ui {
 
@@ -48,6 +52,11 @@ struct Column
     // Values offered in a drop-down while editing the cell.
     QStringList PickList;
     bool Visible = true;
+    // The cells' background; invalid: the grid's.
+    QColor Color;
+    // The cells' font and text colour; unset / invalid: the grid's.
+    std::optional<QFont> Font;
+    QColor FontColor;
 };
 
 class DBGrid;
@@ -92,6 +101,8 @@ private:
     {
         Column column;
         QPointer<platform::db::Field> field;
+        // Index into the declared columns, or -1.
+        int declared = -1;
     };
     void resolve();
     int countRows() const;

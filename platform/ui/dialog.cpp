@@ -7,6 +7,7 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace platform::ui {
 
@@ -61,6 +62,13 @@ void Dialog::done(int result)
     m_modalResult = result;
     runHandler([this] { emit OnClose(); });
     QDialog::done(result);
+}
+
+void Dialog::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous())
+        runHandler([this] { emit OnShow(); });
+    QDialog::showEvent(event);
 }
 
 static bool usable(QAbstractButton *b)

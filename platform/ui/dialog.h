@@ -46,11 +46,14 @@ public:
     void done(int result) override;
 
 signals:
+    // Runs each time the dialog is about to be shown (modal or not), before the user sees it.
+    void OnShow();
     // Runs whenever the dialog closes, however it is closed.
     void OnClose();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     friend class Button;

@@ -2,9 +2,14 @@
 
 #include "handlers.h"
 
+#include "platform/sys/modal.h"
+
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -77,6 +82,18 @@ void Form::closeEvent(QCloseEvent *event)
     if (!asked)
         query = [this](bool &canClose) { FormCloseQuery(canClose); };
     event->setAccepted(mayClose(query, [this] { FormClose(); }));
+    if (event->isAccepted())
+        m_closing = true;
+}
+
+void Form::deactivated()
+{
+    if (m_closing)
+        return;
+    QPointer<Form> guard(this);
+    runHandler([this] { FormDeactivate(); });
+    if (guard && !m_closing)
+        runHandler([this] { emit OnDeactivate(); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -103,16 +120,81 @@ MdiFrame::MdiFrame(QWidget *parent) : QMainWindow(parent), m_area(new QMdiArea(t
     m_area->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(m_area);
     menuBar()->setNativeMenuBar(false);
-    connect(m_area, &QMdiArea::subWindowActivated, this, [this] {
+    connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
         mergeMenus();
         updateWindowMenu();
+        childActivated(window);
     });
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &MdiFrame::focusWindowChanged);
 }
 
 MdiFrame::~MdiFrame()
 {
     // The children go after this object; their activation changes must not reach it.
     disconnect(m_area, nullptr, this, nullptr);
+    disconnect(qGuiApp, nullptr, this, nullptr);
+}
+
+void MdiFrame::childActivated(QMdiSubWindow *window)
+{
+    // No active child (the frame lost the activation): the focus change decides.
+    if (!window)
+        return;
+    if (window == m_activeChild) {
+        m_childDeactivated = false;
+        return;
+    }
+    QPointer<QMdiSubWindow> previous = m_activeChild;
+    const bool done = m_childDeactivated;
+    m_activeChild = window;
+    m_childDeactivated = false;
+    if (previous && !done)
+        deactivateChild(previous);
+}
+
+// Whether a window becoming active deactivates the active child: drop-downs, message boxes and
+// modal dialogs do not.
+static bool deactivates(QWidget *top)
+{
+    if (!top)
+        return false;
+    const Qt::WindowType type = top->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop)
+        return false;
+    if (qobject_cast<QMessageBox *>(top) || top->isModal() || platform::sys::isShownModally(top))
+        return false;
+    return true;
+}
+
+void MdiFrame::focusWindowChanged(QWindow *window)
+{
+    // A window of another program: nothing here has the focus.
+    if (!window || !m_activeChild)
+        return;
+    if (window == windowHandle()) {
+        if (m_activeChild == m_area->activeSubWindow())
+            m_childDeactivated = false;
+        return;
+    }
+    QWidget *top = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window) {
+            top = w;
+            break;
+        }
+    if (m_childDeactivated || !deactivates(top))
+        return;
+    m_childDeactivated = true;
+    deactivateChild(m_activeChild);
+}
+
+void MdiFrame::deactivateChild(QMdiSubWindow *window)
+{
+    auto *child = qobject_cast<MdiChildWindow *>(window);
+    if (child && child->isClosed())
+        return;
+    if (auto *form = qobject_cast<Form *>(window->widget()))
+        form->deactivated();
 }
 
 bool MdiFrame::isClosing(QWidget *form)

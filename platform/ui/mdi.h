@@ -12,6 +12,7 @@
 
 class QMenu;
 class QMenuBar;
+class QWindow;
 
 namespace platform::ui {
 
@@ -41,14 +42,24 @@ public:
     // frame's menu bar (and it is not shown itself).
     QMenuBar *Menu();
 
+signals:
+    // An MDI child stopped being the program's active window: another MDI child became active,
+    // or another window of the program (not a drop-down, a message box or a modal dialog, and not
+    // a window of another program). Runs after FormDeactivate; never while the form closes.
+    void OnDeactivate();
+
 protected:
     virtual void FormCloseQuery(bool &canClose) { (void)canClose; }
     virtual void FormClose() {}
+    // As OnDeactivate.
+    virtual void FormDeactivate() {}
     void closeEvent(QCloseEvent *event) override;
 
 private:
     friend class MdiFrame;
+    void deactivated();
     bool m_asked = false;
+    bool m_closing = false;
     QMenuBar *m_menu = nullptr;
 };
 
@@ -140,6 +151,10 @@ protected:
 
 private:
     static bool isClosing(QWidget *form);
+    // Deactivation of the active child: by another child, or by another window of the program.
+    void childActivated(QMdiSubWindow *window);
+    void focusWindowChanged(QWindow *window);
+    void deactivateChild(QMdiSubWindow *window);
     // Lays the children out one after the other in the direction given, each filling the other.
     void tile(Qt::Orientation direction);
     QList<QMdiSubWindow *> windows() const;
@@ -149,6 +164,9 @@ private:
     QList<QAction *> m_windowItems;
     QList<QPointer<QAction>> m_merged;
     QList<QPointer<QAction>> m_own;
+    QPointer<QMdiSubWindow> m_activeChild;
+    // The active child was deactivated by another window and has not been active since.
+    bool m_childDeactivated = false;
 };
 
 } // namespace platform::ui

@@ -5,6 +5,8 @@
 #include "platform/report/preview.h"
 #include "platform/report/printer.h"
 #include "platform/report/report.h"
+#include "platform/sys/application.h"
+#include "platform/sys/errors.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/registry.h"
 #include "platform/ui/controls.h"
@@ -214,8 +216,11 @@ TEST(TPrevForm, PageWidthAboveTheFieldsBound)
         f.bericht.Page().leftMargin = f.bericht.Page().rightMargin = 2;
         f.bericht.OnPreview = [&] {
             common::PreviewBinding(&f.bericht);
-            if (fieldAt300)
+            // The pages are ready when the window opens: fit the width again with the field at 300.
+            if (fieldAt300) {
                 common::PrevForm->zoom->setValue(300);
+                common::PrevForm->BreitederSeite1->trigger();
+            }
         };
         f.preview([&](TPrevForm *form) {
             EXPECT_EQ(form->zoom->Text(), "300");
@@ -248,19 +253,45 @@ TEST(TPrevForm, NavigatesWithinThePagesAvailable)
 
 TEST(TPrevForm, LastPageWhilePreparingIsTheLastReadySoFar)
 {
+    // A window on a printer object whose pages are being prepared again.
     Fixture f(ReportProgram::Velmora);
+    common::PreviewBinding(&f.bericht);
+    QPointer<TPrevForm> form = common::PrevForm;
     QString label;
-    f.bericht.OnPreview = [&] {
-        common::PreviewBinding(&f.bericht);
-        QObject::connect(f.bericht.QRPrinter(), &ReportPrinter::PageAvailable, common::PrevForm, [&](int count) {
-            if (count == 2) {
-                testsupport::click(common::PrevForm->T4);
-                label = common::PrevForm->Seite->text();
-            }
-        });
-    };
-    f.bericht.Preview();
+    QObject::connect(f.bericht.QRPrinter(), &ReportPrinter::PageAvailable, form, [&](int count) {
+        if (count == 2) {
+            testsupport::click(form->T4);
+            label = form->Seite->text();
+        }
+    });
+    f.bericht.Prepare();
     EXPECT_EQ(label, "2 / 2");
+    form->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(TPrevForm, PreviewLaysOutFirstAndOnAnErrorOpensNoWindow)
+{
+    Fixture f(ReportProgram::Trassel);
+    auto *detail = f.bericht.band(BandType::Detail);
+    new DBText(detail, "Zug", &f.table, "Zugnummer");
+    int bindings = 0;
+    f.bericht.OnPreview = [&] {
+        ++bindings;
+        common::PreviewBinding(&f.bericht);
+    };
+    EXPECT_THROW(f.bericht.Preview(), platform::sys::Exception);
+    EXPECT_EQ(bindings, 0);
+    EXPECT_EQ(f.host.runs, 0);
+    EXPECT_TRUE(common::PrevForm.isNull());
+
+    // The same through a menu item: the error shows and no window stays.
+    testsupport::messages().clear();
+    platform::sys::guarded([&] { f.bericht.Preview(); });
+    EXPECT_EQ(testsupport::messages().texts(), QStringList{"Feld 'Zugnummer' nicht gefunden"});
+    EXPECT_EQ(bindings, 0);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
 }
 
 TEST(TPrevForm, OnePageReportShowsOneOfOne)

@@ -367,6 +367,33 @@ TEST(Dialog, ShowModalRunsThroughTheModalRunner)
     EXPECT_EQ(d.ShowModal(), mrOk);
 }
 
+TEST(Dialog, OnShowRunsBeforeEveryShowingAndItsErrorShows)
+{
+    Dialog d;
+    d.setObjectName("TRepdialog");
+    auto *title = new Edit(&d);
+    title->setObjectName("Titel");
+    title->setText("Bericht: Fahrzeugverbrauch");
+    int shows = 0;
+    QObject::connect(&d, &Dialog::OnShow, [&] {
+        ++shows;
+        title->setText("Durchschnittsverbrauch");
+        if (shows == 2)
+            throw platform::sys::Exception("kaputt");
+    });
+    QString seen;
+    testsupport::modals().expect([&](QDialog *) {
+        seen = title->text();
+        return int(mrOk);
+    });
+    EXPECT_EQ(d.ShowModal(), mrOk);
+    EXPECT_EQ(seen, "Durchschnittsverbrauch") << "the handler ran before the user saw the dialog";
+    d.show();
+    EXPECT_EQ(shows, 2);
+    EXPECT_TRUE(d.isVisible()) << "an error in the handler shows and the dialog opens";
+    EXPECT_EQ(messages().texts(), QStringList{"kaputt"});
+}
+
 TEST(DateTimePicker, ShortDateText)
 {
     DateTimePicker p;

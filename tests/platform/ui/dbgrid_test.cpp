@@ -103,6 +103,31 @@ TEST_F(Grid, WithoutColumnsEveryVisibleFieldWithColumnsTheDeclaredOnes)
     EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 0)) & Qt::ItemIsEditable);
 }
 
+TEST_F(Grid, ColumnColourAndFont)
+{
+    start();
+    grid->addColumn("Fahrzeug");
+    Column &preis = grid->addColumn("Preis");
+    // Set after adding, on an open dataset, as a window's creation does.
+    preis.Color = QColor(Qt::yellow);
+    QFont bold = grid->font();
+    bold.setBold(true);
+    preis.Font = bold;
+    preis.FontColor = QColor(Qt::red);
+    auto cell = [&](int column, int role) { return grid->model()->index(1, column).data(role); };
+    EXPECT_EQ(cell(1, Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+    EXPECT_EQ(cell(1, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_TRUE(cell(1, Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(cell(0, Qt::BackgroundRole).isValid()) << "other columns keep the grid's look";
+    EXPECT_FALSE(cell(0, Qt::FontRole).isValid());
+
+    // Painted so: the cell's pixels carry the colour.
+    grid->resize(400, 200);
+    const QImage image = grid->grab().toImage();
+    const QRect rect = grid->visualRect(grid->model()->index(1, 1)).translated(grid->viewport()->pos());
+    EXPECT_EQ(image.pixelColor(rect.left() + 2, rect.center().y()), QColor(Qt::yellow));
+}
+
 TEST_F(Grid, FollowsTheDatasetAndMovesIt)
 {
     grid->addColumn("Fahrzeug");

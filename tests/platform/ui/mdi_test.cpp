@@ -1,10 +1,15 @@
-// MDI frame: single-instance children, window menu, menu merging, tiling, closing.
+// MDI frame: single-instance children, window menu, menu merging, tiling, closing, deactivation.
 #include "platform/ui/mdi.h"
+#include "platform/ui/datepicker.h"
+#include "platform/ui/dialog.h"
+
+#include "platform/sys/messages.h"
 
 #include "support/seams.h"
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
@@ -264,4 +269,129 @@ TEST(MdiFrame, EndingTheRunAsksNoWindowAndRunsNoClosingSteps)
     }
     EXPECT_TRUE(log.isEmpty()) << log.join(", ").toStdString();
     g_log = nullptr;
+}
+
+namespace {
+
+// A child that closes itself when another window of the program becomes active.
+class Evaluation : public Form
+{
+public:
+    Evaluation()
+    {
+        setCaption("Wochenauswertung");
+        setObjectName("TFWochenauswertung");
+        picker = new DateTimePicker(this);
+        picker->setObjectName("start");
+    }
+    DateTimePicker *picker;
+    int deactivations = 0;
+    bool closeOnDeactivate = true;
+
+protected:
+    void FormDeactivate() override
+    {
+        ++deactivations;
+        if (closeOnDeactivate)
+            Close();
+    }
+};
+
+// Makes the window the program's focus window, as the window system does when it is shown.
+void focus(QWidget *window)
+{
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    emit qGuiApp->focusWindowChanged(window->windowHandle());
+}
+
+} // namespace
+
+TEST(MdiFrame, DeactivationByAnotherWindowOfTheProgramOnly)
+{
+    Frame frame;
+    QPointer<Evaluation> eval;
+    frame.ShowChild(eval, [] { return new Evaluation; });
+    eval->closeOnDeactivate = false;
+    int signals_ = 0;
+    QObject::connect(eval, &Form::OnDeactivate, [&] { ++signals_; });
+
+    // The calendar drop-down of its date picker.
+    DateTimePicker *picker = eval->picker;
+    picker->resize(picker->sizeHint());
+    QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 4, picker->height() / 2));
+    QWidget *popup = QApplication::activePopupWidget();
+    ASSERT_TRUE(popup) << "the calendar dropped down";
+    focus(popup);
+    popup->close();
+    focus(&frame);
+    // A message box of its own, and one through the message service.
+    auto *box = new QMessageBox(QMessageBox::Warning, "Trassel", "Achtung", QMessageBox::Ok, eval);
+    box->open();
+    focus(box);
+    delete box;
+    focus(&frame);
+    platform::sys::ShowMessage("Keine Daten");
+    // A modal dialog of its own, shown while the modal double runs it.
+    Dialog dialog(eval);
+    dialog.setObjectName("TKalenderform");
+    testsupport::modals().expect([&](QDialog *d) {
+        focus(d);
+        return int(QDialog::Accepted);
+    });
+    dialog.ShowModal();
+    focus(&frame);
+    // Another program.
+    emit qGuiApp->focusWindowChanged(nullptr);
+    focus(&frame);
+    EXPECT_EQ(eval->deactivations, 0);
+
+    // A window the program opens.
+    QWidget about;
+    about.setWindowTitle("Info");
+    about.show();
+    focus(&about);
+    EXPECT_EQ(eval->deactivations, 1);
+    EXPECT_EQ(signals_, 1);
+    focus(&about);
+    EXPECT_EQ(eval->deactivations, 1) << "once until it is active again";
+    about.hide();
+    focus(&frame);
+    about.show();
+    focus(&about);
+    EXPECT_EQ(eval->deactivations, 2);
+    about.hide();
+    focus(&frame);
+
+    // Another child.
+    QPointer<Child> zug;
+    frame.ShowChild(zug, [] { return new Child("Zeitplan"); });
+    EXPECT_EQ(eval->deactivations, 3);
+    EXPECT_EQ(signals_, 3);
+    frame.bringToFront(eval);
+    EXPECT_EQ(eval->deactivations, 3);
+}
+
+TEST(MdiFrame, ChildClosingOnDeactivationGoesWhenAnotherChildOpensNotWhenItCloses)
+{
+    Frame frame;
+    QPointer<Evaluation> eval;
+    QPointer<Child> zug;
+    frame.ShowChild(eval, [] { return new Evaluation; });
+    frame.ShowChild(zug, [] { return new Child("Zeitplan"); });
+    flushDeletes();
+    EXPECT_TRUE(eval.isNull()) << "activating another child closed and freed it";
+    EXPECT_EQ(frame.MDIChildCount(), 1);
+    EXPECT_EQ(frame.ActiveMDIChild(), zug);
+
+    // Closing it itself is no deactivation.
+    frame.ShowChild(eval, [] { return new Evaluation; });
+    int deactivations = 0;
+    QObject::connect(eval, &Form::OnDeactivate, [&] { ++deactivations; });
+    eval->closeOnDeactivate = false;
+    eval->Close();
+    flushDeletes();
+    EXPECT_TRUE(eval.isNull());
+    EXPECT_EQ(deactivations, 0);
+    EXPECT_EQ(frame.ActiveMDIChild(), zug);
 }

@@ -101,7 +101,16 @@ private:
     void accumulate(ReportDataSet *ds);
 
     bool printBand(Band *b, bool fullWidth);
+    struct LaidShape
+    {
+        Shape *shape;
+        QRectF rect; // relative to the band
+    };
     void placeBand(Band *b, bool fullWidth, std::optional<double> fixedY = std::nullopt);
+    void emitPiece(Band *b, bool fullWidth, double width, double y0, double offset, double height,
+                   QList<LaidText> &texts, const QList<LaidShape> &shapes);
+    void splitBand(Band *b, bool fullWidth, double width, QList<LaidText> texts, QList<LaidShape> shapes,
+                   double height);
     void resetAfterPrint(Band *b);
     double bandHeight(Band *b, const QList<LaidText> &texts, double width) const;
     QList<LaidText> layTexts(Band *b, double width) const;
@@ -208,6 +217,9 @@ void Engine::collect()
 
     for (Band *b : m_bands) {
         if (b->Type() != BandType::GroupHeader || m_subDetailOfBand.contains(b))
+            continue;
+        // A group without an expression never begins: it prints nowhere.
+        if (b->expression().isEmpty())
             continue;
         Band *master = b->Master();
         Level *level = (!master || master == detail) ? m_main : m_levelOf.value(master);
@@ -556,6 +568,10 @@ void Engine::placeBand(Band *b, bool fullWidth, std::optional<double> fixedY)
                        || type == BandType::Title || type == BandType::ColumnHeader;
     const double width = fullWidth ? bodyWidth() : columnWidth();
     QList<LaidText> texts = layTexts(b, width);
+    QList<LaidShape> shapes;
+    for (ReportItem *i : b->items())
+        if (auto *s = qobject_cast<Shape *>(i); s && s->Enabled())
+            shapes.append({s, s->Bounds()});
     const double height = bandHeight(b, texts, width);
 
     if (!fixed && !fixedY) {
@@ -567,7 +583,10 @@ void Engine::placeBand(Band *b, bool fullWidth, std::optional<double> fixedY)
         if (fullWidth)
             m_y = std::max(m_y, m_pageMaxY);
         const bool atTop = fullWidth ? !m_bodyStarted : m_y <= m_columnStart + Epsilon;
-        if (m_y + height > m_bodyBottom + Epsilon && !atTop) {
+        // A band that fits on an empty page goes there whole; a taller one is split.
+        const bool fitsAPage = m_y + height <= m_bodyBottom + Epsilon
+                               || height <= m_bodyBottom - m_columnStart + Epsilon;
+        if (m_y + height > m_bodyBottom + Epsilon && !atTop && fitsAPage) {
             if (fullWidth)
                 newPage();
             else
@@ -575,20 +594,38 @@ void Engine::placeBand(Band *b, bool fullWidth, std::optional<double> fixedY)
             if (fullWidth)
                 m_y = std::max(m_y, m_pageMaxY);
         }
+        if (m_y + height > m_bodyBottom + Epsilon) {
+            splitBand(b, fullWidth, width, texts, shapes, height);
+            return;
+        }
     }
 
+    const double y0 = fixedY ? *fixedY : m_y;
+    emitPiece(b, fullWidth, width, y0, 0, height, texts, shapes);
+    if (!fixedY) {
+        m_y = y0 + height;
+        m_pageMaxY = std::max(m_pageMaxY, m_y);
+        if (!fixed)
+            m_bodyStarted = true;
+    }
+}
+
+// Writes the part of a band from `offset` (mm below the band's top) at y0 on the page.
+void Engine::emitPiece(Band *b, bool fullWidth, double width, double y0, double offset, double height,
+                       QList<LaidText> &texts, const QList<LaidShape> &shapes)
+{
     const PageSetup &ps = m_r.Page();
     const double x0 = ps.leftMargin + (fullWidth ? 0 : m_column * (columnWidth() + ps.columnSpace));
-    const double y0 = fixedY ? *fixedY : m_y;
+    const double dy = y0 - offset;
     Page &page = m_printer.lastPage();
 
-    page.bands.append({b->objectName(), type, QRectF(x0, y0, width, height)});
+    page.bands.append({b->objectName(), b->Type(), QRectF(x0, y0, width, height)});
     for (LaidText &lt : texts) {
         if (lt.pageNumber)
             lt.lines = QStringList{lt.text = textOf(lt.item)};
         PageItem pi;
         pi.kind = PageItem::Kind::Text;
-        pi.rect = lt.rect.translated(x0, y0);
+        pi.rect = lt.rect.translated(x0, dy);
         pi.text = lt.text;
         pi.lines = lt.lines;
         pi.lineHeight = lt.lineHeight;
@@ -600,11 +637,9 @@ void Engine::placeBand(Band *b, bool fullWidth, std::optional<double> fixedY)
         page.items.append(pi);
         addFrame(page, pi.rect, lt.item->frame(), b->objectName());
     }
-    for (ReportItem *i : b->items()) {
-        auto *s = qobject_cast<Shape *>(i);
-        if (!s || !s->Enabled())
-            continue;
-        const QRectF r = s->Bounds().translated(x0, y0);
+    for (const LaidShape &ls : shapes) {
+        Shape *s = ls.shape;
+        const QRectF r = ls.rect.translated(x0, dy);
         PageItem pi;
         pi.penWidth = s->PenWidth();
         pi.band = b->objectName();
@@ -630,12 +665,103 @@ void Engine::placeBand(Band *b, bool fullWidth, std::optional<double> fixedY)
         page.items.append(pi);
     }
     addFrame(page, QRectF(x0, y0, width, height), b->frame(), b->objectName());
+}
 
-    if (!fixedY) {
-        m_y = y0 + height;
-        m_pageMaxY = std::max(m_pageMaxY, m_y);
-        if (!fixed)
+// A band taller than the rest of the page: what fits is printed here, the rest continues in the
+// next column or on the next page (with its headers), as often as needed. Wrapped texts break
+// between lines; an item that would be cut moves on whole.
+void Engine::splitBand(Band *b, bool fullWidth, double width, QList<LaidText> texts, QList<LaidShape> shapes,
+                       double height)
+{
+    double offset = 0;
+    for (int guard = 0; guard < 100000; ++guard) {
+        const double atTopY = fullWidth ? m_columnTop : m_columnStart;
+        const bool fresh = fullWidth ? !m_bodyStarted || m_y <= atTopY + Epsilon : m_y <= atTopY + Epsilon;
+        const double cut = offset + std::max(0.0, m_bodyBottom - m_y);
+        if (height <= cut + Epsilon) {
+            emitPiece(b, fullWidth, width, m_y, offset, height - offset, texts, shapes);
+            m_y += height - offset;
+            m_pageMaxY = std::max(m_pageMaxY, m_y);
             m_bodyStarted = true;
+            return;
+        }
+        QList<LaidText> now, later;
+        for (const LaidText &lt : std::as_const(texts)) {
+            if (lt.rect.bottom() <= cut + Epsilon) {
+                now.append(lt);
+                continue;
+            }
+            if (lt.rect.top() >= cut - Epsilon) {
+                later.append(lt);
+                continue;
+            }
+            const int fit = lt.lineHeight > 0
+                ? std::min<int>(int(lt.lines.size()), int((cut - lt.rect.top() + Epsilon) / lt.lineHeight))
+                : 0;
+            if (fit > 0 && fit < lt.lines.size() && !lt.clip) {
+                LaidText head = lt;
+                head.lines = lt.lines.mid(0, fit);
+                head.text = head.lines.join(QLatin1Char('\n'));
+                head.rect.setHeight(fit * lt.lineHeight);
+                LaidText tail = lt;
+                tail.lines = lt.lines.mid(fit);
+                tail.text = tail.lines.join(QLatin1Char('\n'));
+                tail.rect = QRectF(lt.rect.left(), cut, lt.rect.width(), tail.lines.size() * lt.lineHeight);
+                now.append(head);
+                later.append(tail);
+            } else {
+                LaidText moved = lt;
+                moved.rect.moveTop(cut);
+                later.append(moved);
+            }
+        }
+        QList<LaidShape> shapesNow, shapesLater;
+        for (const LaidShape &ls : std::as_const(shapes)) {
+            const QRectF &r = ls.rect;
+            const bool point = ls.shape->Kind() == ShapeKind::HorzLine;
+            const double top = point ? r.center().y() : r.top();
+            const double bottom = point ? r.center().y() : r.bottom();
+            if (bottom <= cut + Epsilon)
+                shapesNow.append(ls);
+            else if (top >= cut - Epsilon)
+                shapesLater.append(ls);
+            else if (ls.shape->Kind() == ShapeKind::VertLine) {
+                shapesNow.append({ls.shape, QRectF(r.left(), r.top(), r.width(), cut - r.top())});
+                shapesLater.append({ls.shape, QRectF(r.left(), cut, r.width(), r.bottom() - cut)});
+            } else
+                shapesNow.append(ls);
+        }
+        if (now.isEmpty() && shapesNow.isEmpty() && fresh) {
+            // Nothing fits even on an empty page (a single line taller than the page): print it
+            // here all the same, so that the report ends.
+            emitPiece(b, fullWidth, width, m_y, offset, height - offset, texts, shapes);
+            m_y += height - offset;
+            m_pageMaxY = std::max(m_pageMaxY, m_y);
+            m_bodyStarted = true;
+            return;
+        }
+        if (!now.isEmpty() || !shapesNow.isEmpty()) {
+            emitPiece(b, fullWidth, width, m_y, offset, cut - offset, now, shapesNow);
+            m_bodyStarted = true;
+        }
+        m_y = m_bodyBottom;
+        m_pageMaxY = std::max(m_pageMaxY, m_y);
+        // What moved on keeps its place below the cut; the band's own height too.
+        double rest = cut;
+        for (const LaidText &lt : std::as_const(later))
+            rest = std::max(rest, lt.rect.bottom());
+        for (const LaidShape &ls : std::as_const(shapesLater))
+            rest = std::max(rest, ls.rect.bottom());
+        height = std::max(height, rest);
+        texts = later;
+        shapes = shapesLater;
+        offset = cut;
+        if (fullWidth)
+            newPage();
+        else
+            nextColumn();
+        if (fullWidth)
+            m_y = std::max(m_y, m_pageMaxY);
     }
 }
 

@@ -638,3 +638,114 @@ TEST(ReportLayout, PageHeaderOnEveryPageLinesAndFramedHeadings)
     EXPECT_NEAR(line->rect.right(), 15 + 130, 1e-6);
     EXPECT_LT(line->rect.top(), sum->rect.top()); // above the sum
 }
+
+TEST(ReportLayout, GroupHeaderWithoutExpressionPrintsNowhere)
+{
+    MemoryDataSet q("Tabelle", {"Zug", "datum"});
+    q.addRow({Value(4711.0), Value("01.03.")});
+    q.addRow({Value(4711.0), Value("02.03.")});
+    q.addRow({Value(4712.0), Value("03.03.")});
+    q.addRow({Value(4713.0), Value("03.03.")});
+    Report bericht;
+    bericht.setDataSet(&q);
+    auto *outer = new Band(&bericht, BandType::GroupHeader, "Outer", 5);
+    outer->setExpression("tabelle.zug");
+    auto *unused = new Band(&bericht, BandType::GroupHeader, "QRGroup2", 5); // no expression
+    new Label(unused, "never", "Kopf");
+    auto *unusedFoot = new Band(&bericht, BandType::GroupFooter, "QRGroup2Foot", 5);
+    unused->setFooterBand(unusedFoot);
+    new Band(&bericht, BandType::Detail, "D", 5);
+    bericht.Prepare();
+    EXPECT_EQ(bericht.Pages().bandNames(), (QStringList{"Outer", "D", "D", "Outer", "D", "Outer", "D"}));
+}
+
+namespace {
+
+// A small page: header and footer on every page, a detail band with a memo that grows.
+struct MemoReport
+{
+    MemoryDataSet q{"Reparatur", {"Datum", "Beschreibung"}};
+    Report bericht;
+    Band *header = new Band(&bericht, BandType::PageHeader, "PageHeaderBand1", 6);
+    Band *detail = new Band(&bericht, BandType::Detail, "DetailBand1", 5);
+    Band *footer = new Band(&bericht, BandType::PageFooter, "PageFooterBand1", 5);
+    DBText *memo = nullptr;
+
+    MemoReport()
+    {
+        bericht.Page().paper = QSizeF(100, 80);
+        bericht.Page().topMargin = bericht.Page().bottomMargin = 5;
+        bericht.setDataSet(&q);
+        new Label(header, "Kopf", "Reparaturen");
+        new SysData(footer, "Seite", SysDataKind::PageNumber, {0, 0, 20, 5});
+        new DBText(detail, "Datum", &q, "Datum", {0, 0, 20, 5});
+        memo = new DBText(detail, "Beschreibung", &q, "Beschreibung", {25, 0, 60, 5});
+        memo->setStretching();
+    }
+    double bodyBottom() const { return 80 - 5 - 5; }
+};
+
+QString words(int n)
+{
+    QStringList w;
+    for (int i = 1; i <= n; ++i)
+        w << QStringLiteral("Wort%1").arg(i);
+    return w.join(' ');
+}
+
+} // namespace
+
+TEST(ReportLayout, BandTallerThanThePageIsSplitAcrossPagesWithTheirHeaders)
+{
+    MemoReport r;
+    const QString longText = words(150);
+    r.q.addRow({Value("01.03.2007"), Value("kurz")});
+    r.q.addRow({Value("02.03.2007"), Value(longText)});
+    r.q.addRow({Value("03.03.2007"), Value("danach")});
+    r.bericht.Prepare();
+    const PageList &pages = r.bericht.Pages();
+    ASSERT_GE(pages.count(), 3);
+
+    QStringList memoLines;
+    for (int p = 0; p < pages.count(); ++p) {
+        SCOPED_TRACE(p);
+        const Page &page = pages.pages[p];
+        EXPECT_EQ(page.bandNames().first(), "PageHeaderBand1");
+        EXPECT_EQ(page.bandNames().last(), "PageFooterBand1");
+        for (const PageItem &i : page.items) {
+            if (i.band == "PageFooterBand1")
+                continue;
+            EXPECT_LE(i.rect.bottom(), r.bodyBottom() + 1e-6) << i.name.toStdString() << " runs off the page";
+            if (i.name == "Beschreibung" && i.text != "kurz" && i.text != "danach")
+                memoLines << i.lines;
+        }
+    }
+    const QFont font = r.memo->effectiveFont();
+    EXPECT_EQ(memoLines, wrapText(font, longText, 60)) << "every line once, in order";
+    EXPECT_EQ(pages.textsOfItem("Datum"), (QStringList{"01.03.2007", "02.03.2007", "03.03.2007"}))
+        << "a one-line item prints once, on the part where it stands";
+    EXPECT_EQ(pages.textsOfItem("Seite").size(), pages.count());
+    // It began right under the first row and the next row follows its last part.
+    EXPECT_TRUE(pages.pages[0].textsOfItem("Datum").contains("02.03.2007"));
+    EXPECT_EQ(pages.pages.last().textsOfItem("Datum").last(), "03.03.2007");
+}
+
+TEST(ReportLayout, BandTallerThanTheSpaceLeftMovesWholeToTheNextPage)
+{
+    MemoReport r;
+    for (int i = 1; i <= 9; ++i)
+        r.q.addRow({Value(QStringLiteral("%1.03.2007").arg(i)), Value("kurz")});
+    r.q.addRow({Value("10.03.2007"), Value(words(30))});
+    r.bericht.Prepare();
+    const PageList &pages = r.bericht.Pages();
+    ASSERT_EQ(pages.count(), 2);
+    const Page &second = pages.pages[1];
+    EXPECT_EQ(second.bandNames(), (QStringList{"PageHeaderBand1", "DetailBand1", "PageFooterBand1"}));
+    EXPECT_EQ(second.textsOfItem("Datum"), QStringList{"10.03.2007"});
+    const PageItem *memo = item(second, "Beschreibung");
+    ASSERT_TRUE(memo);
+    EXPECT_EQ(memo->lines, wrapText(r.memo->effectiveFont(), words(30), 60));
+    EXPECT_LE(memo->rect.bottom(), r.bodyBottom() + 1e-6);
+    for (const PageItem &i : pages.pages[0].items)
+        EXPECT_LE(i.rect.bottom(), 80 - 5 + 1e-6);
+}

@@ -180,7 +180,8 @@ void TFMain::Zeitplan1Click()
 
 void TFMain::tagesbericht1Click()
 {
-    // The daily report comes with its own unit.
+    if (fzug)
+        fzug->PrintDailyReport(true);
 }
 
 void TFMain::Wochenauswertung1Click()

@@ -6,6 +6,7 @@
 
 #include "common/Info.h"
 #include "common/Qtools.h"
+#include "common/Report.h"
 #include "platform/sys/messages.h"
 
 namespace trassel {
@@ -13,6 +14,7 @@ namespace trassel {
 bool StartUp()
 {
     common::InitQtools();
+    common::setReportProgram(common::ReportProgram::Trassel);
 
     common::Finfo = new common::TFinfo(QStringLiteral("Trassel"));
     common::Finfo->show();

@@ -1,5 +1,6 @@
 #include "trassel/Zug.h"
 
+#include "trassel/BTagesbericht.h"
 #include "trassel/Daten.h"
 #include "trassel/Main.h"
 #include "trassel/Sonderzug.h"
@@ -11,6 +12,7 @@
 #include "platform/sys/errors.h"
 #include "platform/sys/formats.h"
 #include "platform/sys/messages.h"
+#include "platform/report/preview.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -271,6 +273,9 @@ void Tfzug::wire()
     connect(Tagesbeginn, &platform::ui::ToolButton::OnClick, this, handler(&Tfzug::TagesbeginnClick));
     connect(tagloeschen, &platform::ui::ToolButton::OnClick, this, handler(&Tfzug::tagloeschenClick));
     connect(Sonderzug, &platform::ui::ToolButton::OnClick, this, handler(&Tfzug::SonderzugClick));
+    connect(btbericht, &platform::ui::ToolButton::OnClick, this, handler(&Tfzug::btberichtClick));
+    connect(Vorschau1, &QAction::triggered, this, handler(&Tfzug::Vorschau1Click));
+    connect(Ausdruck1, &QAction::triggered, this, handler(&Tfzug::Ausdruck1Click));
 }
 
 bool Tfzug::editorMode() const
@@ -451,8 +456,69 @@ void Tfzug::FormClose()
 {
     // A row that cannot be posted keeps the window open, and with it the report item.
     PostPendingEdit();
+    closeDailyReports();
     if (FMain)
         FMain->tagesbericht1->setEnabled(false);
+}
+
+// --- daily report ----------------------------------------------------------------------------
+
+void Tfzug::PrintDailyReport(bool preview)
+{
+    // The report form is not a child of this window: closing the window while the preview is open
+    // frees the window, never the report the preview shows.
+    QPointer<Tfzug> self(this);
+    auto form = std::make_unique<TBeTag>();
+    m_reports.append(form.get());
+    form->Bericht->setReportTitle(Format(QStringLiteral("Tagesbericht vom %s (%s)"),
+                                         {setDatum->Text(), Control->tabBar()->tabText(Control->TabIndex())}));
+    auto finish = [&] {
+        form->Close();
+        form.reset();
+        if (self)
+            self->m_reports.removeAll(nullptr);
+    };
+    try {
+        if (preview) {
+            form->Bericht->Preview();
+        } else {
+            form->Bericht->PrinterSetup();
+            if (form->Bericht->Tag() == 0)
+                form->Bericht->Print();
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+void Tfzug::closeDailyReports()
+{
+    for (const QPointer<TBeTag> &form : std::as_const(m_reports)) {
+        if (!form)
+            continue;
+        for (platform::report::QRPreview *preview : form->Bericht->QRPrinter()->previews())
+            if (QWidget *window = preview->window())
+                window->close();
+        form->Close();
+    }
+}
+
+void Tfzug::btberichtClick()
+{
+    PrintDailyReport(false);
+}
+
+void Tfzug::Vorschau1Click()
+{
+    PrintDailyReport(true);
+}
+
+void Tfzug::Ausdruck1Click()
+{
+    PrintDailyReport(false);
+    btbericht->setDown(false);
 }
 
 // --- day start, day delete, special trains ---------------------------------------------------

@@ -26,6 +26,8 @@ class QToolButton;
 
 namespace trassel {
 
+class TBeTag;
+
 class Tfzug : public platform::ui::Form
 {
     Q_OBJECT
@@ -74,6 +76,10 @@ public:
     void TagesbeginnClick();
     void tagloeschenClick();
     void SonderzugClick();
+    void PrintDailyReport(bool preview);
+    void btberichtClick();
+    void Vorschau1Click();
+    void Ausdruck1Click();
 
     // The id of the group of the selected tab (read with the group's name); 0 without groups.
     int GroupId() const;
@@ -98,7 +104,11 @@ private:
     void insertDailyRows(const QString &condition);
     void addSpecialTrain(qint64 zug, const QString &terminal, const QTime &zeit);
 
+    // Closes the previews of daily reports still running, so that nothing is freed under them.
+    void closeDailyReports();
+
     QList<int> m_groupIds;
+    QList<QPointer<TBeTag>> m_reports;
     // The day and tab whose rows the grid shows.
     QDate m_shownDate;
     int m_shownTab = -1;

@@ -1,0 +1,122 @@
+#include "trassel/BTagesbericht.h"
+
+#include "trassel/Daten.h"
+
+#include "common/Report.h"
+
+namespace trassel {
+
+using namespace platform::report;
+
+namespace {
+
+QFont arial(int points, bool bold = false)
+{
+    QFont f(QStringLiteral("Arial"), points);
+    f.setBold(bold);
+    return f;
+}
+
+// Left edge and width (mm) of each column; the lateness column is right-aligned in its width.
+struct ReportColumn
+{
+    const char *field;
+    const char *caption;
+    double left;
+    double width;
+};
+
+const ReportColumn Columns[] = {
+    {"Datum", "Datum", 0, 18},
+    {"Zug", "Zug", 19, 13},
+    {"Terminal", "Terminal", 32, 40},
+    {"Sollzeit", "Sollzeit", 73, 13},
+    {"Istzeit", "Istzeit", 86, 11},
+    {"Verspaetung", "Verspätung", 93, 18},
+    {"Bemerkung", "Bemerkung", 112, 73},
+};
+
+} // namespace
+
+TBeTag::TBeTag(QWidget *owner) : platform::ui::Form(owner)
+{
+    setObjectName(QStringLiteral("BeTag"));
+    setCaption(QStringLiteral("Tagesbericht"));
+    setVisible(false);
+    buildReport();
+}
+
+TBeTag::~TBeTag() = default;
+
+void TBeTag::buildReport()
+{
+    Bericht = new Report(this, QStringLiteral("Bericht"));
+    Bericht->setReportTitle(QStringLiteral("Tagesbericht"));
+    PageSetup &page = Bericht->Page();
+    page.paper = QSizeF(210, 297);
+    page.orientation = Orientation::Portrait;
+    page.leftMargin = 15;
+    page.rightMargin = 10;
+    page.topMargin = 10;
+    page.bottomMargin = 10;
+    Bericht->setFont(arial(10));
+    Bericht->setPrintIfEmpty(true);
+    platform::db::DataSet *day = Data->Tagesdaten;
+    Bericht->setDataSet(day);
+
+    auto *title = new Band(Bericht, BandType::Title, QStringLiteral("TitleBand1"), 12);
+    auto *titleText = new SysData(title, QStringLiteral("QRSysData1"), SysDataKind::ReportTitle, QRectF(0, 1, 185, 9));
+    titleText->setFont(arial(20, true));
+    titleText->setAlignment(Qt::AlignHCenter);
+    titleText->setAlignToBand(true);
+
+    auto *header = new Band(Bericht, BandType::ColumnHeader, QStringLiteral("ColumnHeaderBand1"), 6);
+    header->setFont(arial(9, true));
+    auto *detail = new Band(Bericht, BandType::Detail, QStringLiteral("DetailBand1"), 5.5);
+    for (const ReportColumn &c : Columns) {
+        const QString field = QLatin1String(c.field);
+        auto *label = new Label(header, QLatin1String("l") + field, QString::fromUtf8(c.caption),
+                                QRectF(c.left, 1, c.width, 4.5));
+        auto *text = new DBText(detail, field, day, field, QRectF(c.left, 0.5, c.width, 4.5));
+        if (field == QLatin1String("Verspaetung")) {
+            label->setAlignment(Qt::AlignRight);
+            text->setAlignment(Qt::AlignRight);
+            text->setFixedLine();
+        } else if (field == QLatin1String("Terminal")) {
+            text->setFixedLine();
+        } else if (field == QLatin1String("Bemerkung")) {
+            text->setStretching();
+        }
+    }
+
+    const ReportColumn &lateness = Columns[5];
+    auto *summary = new Band(Bericht, BandType::Summary, QStringLiteral("SummaryBand1"), 8);
+    new Shape(summary, QStringLiteral("QRShape1"), ShapeKind::HorzLine, QRectF(lateness.left + 6, 0.5, 12, 1));
+    auto *sum = new Expr(summary, QStringLiteral("Summe"), QStringLiteral("sum(verspaetung)"),
+                         QRectF(lateness.left, 2, lateness.width, 4.5));
+    sum->setFont(arial(10, true));
+    sum->setAlignment(Qt::AlignRight);
+
+    Bericht->BeforePrint = [this](Report *, bool &PrintReport) { BerichtBeforePrint(PrintReport); };
+    Bericht->OnPreview = [this] { BerichtPreview(); };
+}
+
+void TBeTag::BerichtBeforePrint(bool &)
+{
+    Data->Tagesdaten->SetFilter(QStringLiteral("statistik"));
+    Data->Tagesdaten->SetFiltered(true);
+}
+
+void TBeTag::BerichtPreview()
+{
+    common::PreviewBinding(Bericht);
+}
+
+void TBeTag::FormClose()
+{
+    // The filter text stays; only the filtering ends.
+    if (Data)
+        Data->Tagesdaten->SetFiltered(false);
+}
+
+} // namespace trassel

@@ -1,11 +1,16 @@
 #include "trassel/Main.h"
 
+#include "trassel/Zeitraum.h"
 #include "trassel/Zug.h"
+#include "trassel/beAnzahlzuege.h"
+#include "trassel/wochenauswertung.h"
 
 #include "common/Info.h"
 #include "common/Qtools.h"
 #include "platform/sys/application.h"
+#include "platform/sys/formats.h"
 #include "platform/sys/inifile.h"
+#include "platform/sys/messages.h"
 #include "platform/sys/paths.h"
 
 #include <QGuiApplication>
@@ -15,6 +20,8 @@
 #include <QPushButton>
 #include <QLabel>
 #include <QScreen>
+
+#include <memory>
 
 namespace trassel {
 
@@ -186,12 +193,31 @@ void TFMain::tagesbericht1Click()
 
 void TFMain::Wochenauswertung1Click()
 {
-    // The weekly evaluation comes with its own unit.
+    ShowChild(FWochenauswertung, [this] { return new TFWochenauswertung(this); });
 }
 
 void TFMain::AnzahlZge1Click()
 {
-    // The monthly count comes with its own unit.
+    auto zeitraum = std::make_unique<Tfzeitraum>(this);
+    if (zeitraum->ShowModal() != platform::ui::mrOk)
+        return;
+    auto bericht = std::make_unique<Tbanzahlzuege>(this);
+    platform::db::Query *tabelle = bericht->Tabelle;
+    tabelle->Close();
+    tabelle->SQL().Clear();
+    tabelle->SQL().LoadFromFile(common::SqlDir + QStringLiteral("anzahlzuege.sql"));
+    tabelle->SQL().Add(platform::sys::Format(
+        QStringLiteral("and aktiv and tagesdaten.Datum >= %s and tagesdaten.datum <= %s"),
+        {common::DateToSqlLiteral(zeitraum->von->Text()), common::DateToSqlLiteral(zeitraum->bis->Text())}));
+    tabelle->SQL().Add(QStringLiteral("ORDER BY Stamm_Terminal.Zug,stamm_terminal.terminal"));
+    tabelle->Open();
+    if (tabelle->IsEmpty()) {
+        platform::sys::ShowMessage(QStringLiteral("Keine Daten vorhanden"));
+        return;
+    }
+    bericht->DetailView = zeitraum->detail->Checked();
+    bericht->Bericht->setReportTitle(zeitraum->Titel->Text());
+    bericht->Bericht->Preview();
 }
 
 void TFMain::berlappend1Click()

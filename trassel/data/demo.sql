@@ -1,5 +1,5 @@
 -- Demo data: four groups, a timetable valid around the build date, and the daily rows of the
--- three days before it (today's day start is left to the user).
+-- 35 days before it (today's day start is left to the user).
 INSERT INTO Stamm_Gruppen (Gruppe, "Priorität") VALUES ('Nord', 1), ('Süd', 2), ('Ost', 3), ('West', 4);
 
 INSERT INTO Stamm_Terminal (Zug, Terminal, Zeit, Gruppe, Mo, Di, Mi, "Do", Fr, Sa, So, statistik, aktiv, fahrplan_start, fahrplan_ende) VALUES
@@ -25,12 +25,13 @@ INSERT INTO Stamm_Terminal (Zug, Terminal, Zeit, Gruppe, Mo, Di, Mi, "Do", Fr, S
   (49901, 'Hamburg-Waltershof', '1899-12-30 21:40:00', 1, 1, 1, 1, 1, 1, 0, 0, 1, 0, strftime('%Y-01-01 00:00:00','now','localtime','-3 years'), strftime('%Y-12-31 00:00:00','now','localtime','-2 years')),
   (49902, 'Köln Eifeltor', '1899-12-30 22:10:00', 4, 1, 1, 1, 1, 1, 1, 1, 1, 1, strftime('%Y-01-01 00:00:00','now','localtime','-1 year'), NULL);
 
--- Daily rows of the three days before the build date, by weekday, with some late arrivals.
+-- Daily rows of the 35 days before the build date, by weekday, with some late arrivals.
 CREATE TEMP TABLE demo_days (Datum TEXT, wd INTEGER);
-INSERT INTO demo_days VALUES
-  (strftime('%Y-%m-%d 00:00:00', 'now', 'localtime', '-3 days'), CAST(strftime('%w', 'now', 'localtime', '-3 days') AS INTEGER)),
-  (strftime('%Y-%m-%d 00:00:00', 'now', 'localtime', '-2 days'), CAST(strftime('%w', 'now', 'localtime', '-2 days') AS INTEGER)),
-  (strftime('%Y-%m-%d 00:00:00', 'now', 'localtime', '-1 days'), CAST(strftime('%w', 'now', 'localtime', '-1 days') AS INTEGER));
+WITH RECURSIVE back(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM back WHERE n < 35)
+INSERT INTO demo_days
+SELECT strftime('%Y-%m-%d 00:00:00', 'now', 'localtime', printf('-%d days', n)),
+       CAST(strftime('%w', 'now', 'localtime', printf('-%d days', n)) AS INTEGER)
+FROM back;
 
 INSERT INTO Tagesdaten (Lage, Datum, Zugid, Sollzeit, Istzeit, Bemerkung)
 SELECT NULL, d.Datum, t.ID, t.Zeit,

@@ -49,12 +49,13 @@ public:
     void FormCreate();
     void SpeedButton1Click();
     void SpeedButton2Click();
-    void FormDeactivate();
 
     // The id of the group chosen in box (read with its name); 0 without groups.
     int GroupId() const;
 
 protected:
+    // Another child or another window of the program became active: the window closes.
+    void FormDeactivate() override;
     void FormClose() override;
 
 private:

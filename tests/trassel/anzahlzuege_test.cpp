@@ -143,6 +143,7 @@ TEST_F(AnzahlZuege, SummaryViewCountsEachTrainAndTerminal)
     EXPECT_EQ(pages.textsOfItem("exp"), (QStringList{"Hamburg (101)", "Flensburg (102)", "Kiel (102)", "München (201)"}));
     // No date, no heading.
     EXPECT_EQ(pages.bandNames().filter("details").size() + pages.bandNames().filter("QRGroup1").size(), 0);
+    EXPECT_FALSE(pages.bandNames().contains("header"));
     EXPECT_EQ(messages().count(), 1); // the preview's printer setting, read before it was chosen
 }
 
@@ -161,6 +162,7 @@ TEST_F(AnzahlZuege, DetailViewListsTheDatesUnderEachTrain)
     EXPECT_EQ(dates.mid(22), (QStringList{"10.05.2007", "11.05.2007", "10.05.2007", "31.05.2007"}));
     EXPECT_EQ(pages.textsOfItem("anzlabel"), (QStringList{"22 Einträge", "2 Einträge", "1 Eintrag", "1 Eintrag"}));
     EXPECT_TRUE(pages.textsOfItem("exp").isEmpty());
+    EXPECT_FALSE(pages.bandNames().contains("header"));
 }
 
 TEST_F(AnzahlZuege, NoRowsOrAFailingSelectShowNoReport)

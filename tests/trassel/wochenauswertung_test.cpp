@@ -3,13 +3,16 @@
 
 #include "trassel/Daten.h"
 #include "trassel/Main.h"
+#include "trassel/Start.h"
 #include "trassel/Zug.h"
 #include "trassel/wochenauswertung.h"
 
 #include "platform/sys/clock.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
+#include <QTest>
 
 using namespace trasseltest;
 using testsupport::messages;
@@ -21,6 +24,14 @@ namespace {
 void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Makes the window the program's focus window, as the window system does when it is shown.
+void focus(QWidget *window)
+{
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    emit qGuiApp->focusWindowChanged(window->windowHandle());
 }
 
 QStringList row(const trassel::TFWochenauswertung *w, int r)
@@ -176,6 +187,45 @@ TEST_F(Wochenauswertung, AFailingSelectLeavesTheHeaderAndTheWindow)
         EXPECT_EQ(w->gitter->Cells(0, 0), "Datum");
         EXPECT_FALSE(trassel::Data->query1->Active());
     }
+}
+
+TEST_F(Wochenauswertung, ClosesWhenAnotherWindowOfTheProgramBecomesActive)
+{
+    const char *const others[] = {"Zeitplan1", "Info1"};
+    for (const char *other : others) {
+        SCOPED_TRACE(other);
+        auto *w = open();
+        // Its calendar, a message box and another program leave it open.
+        trassel::TFWochenauswertung *eval = w;
+        eval->start->resize(eval->start->sizeHint());
+        QTest::mouseClick(eval->start, Qt::LeftButton, {},
+                          QPoint(eval->start->width() - 4, eval->start->height() / 2));
+        QWidget *popup = QApplication::activePopupWidget();
+        ASSERT_TRUE(popup);
+        focus(popup);
+        popup->close();
+        focus(FMain);
+        auto *box = new QMessageBox(QMessageBox::Critical, "Trassel", "Datei nicht gefunden", QMessageBox::Ok, eval);
+        box->open();
+        focus(box);
+        delete box;
+        focus(FMain);
+        emit qGuiApp->focusWindowChanged(nullptr);
+        focus(FMain);
+        flushDeletes();
+        ASSERT_TRUE(FWochenauswertung);
+
+        ASSERT_TRUE(testsupport::click(FMain, other));
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top != FMain && top->isVisible() && top->inherits("common::TFinfo"))
+                focus(top);
+        flushDeletes();
+        EXPECT_FALSE(FWochenauswertung);
+        ASSERT_TRUE(trassel::fzug);
+        trassel::ShutDown();
+        m_started = false;
+    }
+    EXPECT_EQ(messages().count(), 0);
 }
 
 TEST_F(Wochenauswertung, EvaluatesTheDemoData)

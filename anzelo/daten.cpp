@@ -17,6 +17,7 @@ TData::TData(QObject *parent) : QObject(parent)
 
     datenbank = new Connection(this);
     datenbank->setObjectName(QStringLiteral("datenbank"));
+    datenbank->SetDoubleQuotes(platform::db::DoubleQuotes::Text);
 
     Image = new Table(this);
     Image->setObjectName(QStringLiteral("Image"));

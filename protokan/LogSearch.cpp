@@ -21,27 +21,7 @@
 namespace protokan {
 
 using platform::sys::EInOutError;
-
-QString inOutErrorText(int errnoValue)
-{
-    switch (errnoValue) {
-    case ENOENT:
-        return QStringLiteral("Datei nicht gefunden");
-    case ENOTDIR:
-    case ENAMETOOLONG:
-        return QStringLiteral("Ungültiger Dateiname");
-    case EMFILE:
-    case ENFILE:
-        return QStringLiteral("Zu viele geöffnete Dateien");
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-        return QStringLiteral("Dateizugriff verweigert");
-    default:
-        return QStringLiteral("E/A-Fehler %1").arg(errnoValue);
-    }
-}
+using platform::sys::inOutErrorText;
 
 bool Utf8Validator::feed(const char *data, qsizetype size)
 {

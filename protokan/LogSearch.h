@@ -69,8 +69,4 @@ private:
     unsigned char m_lo = 0x80, m_hi = 0xBF; // range of the next continuation byte
 };
 
-// The input/output error text for an operating-system error number ("Datei nicht gefunden",
-// "Ungültiger Dateiname", "Dateizugriff verweigert", ... or "E/A-Fehler %d").
-QString inOutErrorText(int errnoValue);
-
 } // namespace protokan

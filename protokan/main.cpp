@@ -232,9 +232,9 @@ void Tfmain::showFolder(const QString &folder)
 {
     const QFileInfo info(folder);
     if (!info.isDir())
-        throw platform::sys::EInOutError(inOutErrorText(ENOTDIR));
+        throw platform::sys::EInOutError(platform::sys::inOutErrorText(ENOTDIR));
     if (!info.isReadable() || !info.isExecutable())
-        throw platform::sys::EInOutError(inOutErrorText(EACCES));
+        throw platform::sys::EInOutError(platform::sys::inOutErrorText(EACCES));
     const QDir dir(info.absoluteFilePath());
     const QStringList names = dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     m_fileDir = dir.absolutePath();

@@ -61,6 +61,7 @@ void TData::createComponents()
 {
     Datenbank = new Connection(this);
     Datenbank->setObjectName(QStringLiteral("Datenbank"));
+    Datenbank->SetDoubleQuotes(platform::db::DoubleQuotes::Text);
 
     st_gruppen = new Table(this);
     st_gruppen->setObjectName(QStringLiteral("st_gruppen"));

@@ -231,7 +231,7 @@ void Connection::execPlain(const char *sql)
 int Connection::ExecSQL(const QString &sql, const QVariantMap &params)
 {
     ensureOpen();
-    detail::Statement stmt(*this, ToSqlite(sql));
+    detail::Statement stmt(*this, Translate(sql));
     QList<QPair<QString, QVariant>> named;
     for (auto it = params.constBegin(); it != params.constEnd(); ++it)
         named.append({it.key(), it.value()});
@@ -269,6 +269,18 @@ bool Connection::InTransaction() const
 QString Connection::SqliteVersion()
 {
     return QString::fromLatin1(sqlite3_libversion());
+}
+
+QString Connection::EngineVersion()
+{
+    detail::Statement st(*this, QStringLiteral("SELECT sqlite_version()"));
+    st.step();
+    return QStringLiteral("SQLite ") + QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 0)));
+}
+
+QString Connection::Translate(const QString &statement) const
+{
+    return ToSqlite(statement, m_quotes);
 }
 
 QList<DataSet *> Connection::DataSets() const

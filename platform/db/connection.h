@@ -7,6 +7,8 @@
 // A connection may be registered under a name ("ZEB"): datasets that name it find it without
 // regard to case. Closing the connection closes every dataset on it.
 
+#include "platform/db/dialect.h"
+
 #include <QList>
 #include <QObject>
 #include <QSqlDatabase>
@@ -50,6 +52,13 @@ public:
     void SetEmptyStringsAsNull(bool on) { m_emptyAsNull = on; }
     bool EmptyStringsAsNull() const { return m_emptyAsNull; }
 
+    // What double-quoted text means in the statements run here: a quoted name ("Rec-Nr", the
+    // default) or a text, as the Access-derived programs write it (where Ort = "Name").
+    void SetDoubleQuotes(DoubleQuotes quotes) { m_quotes = quotes; }
+    DoubleQuotes GetDoubleQuotes() const { return m_quotes; }
+    // A program's statement in SQLite's dialect under this connection's rules (ToSqlite).
+    QString Translate(const QString &statement) const;
+
     // Milliseconds a statement waits for a lock held by another copy (default 5000).
     void SetBusyTimeout(int msecs);
     int BusyTimeout() const { return m_busyTimeout; }
@@ -71,6 +80,9 @@ public:
     bool InTransaction() const;
 
     static QString SqliteVersion();
+    // The engine's name and version as the open file's engine reports it ("SQLite 3.40.1");
+    // opens the connection when it is not open yet.
+    QString EngineVersion();
 
     // The datasets opened on this connection.
     QList<DataSet *> DataSets() const;
@@ -95,6 +107,7 @@ private:
     QString m_alias;
     bool m_smartOpen = false;
     bool m_emptyAsNull = false;
+    DoubleQuotes m_quotes = DoubleQuotes::Names;
     int m_busyTimeout = 5000;
     QString m_qtName;
     QSqlDatabase m_db;

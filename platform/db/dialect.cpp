@@ -23,8 +23,10 @@ bool isWordChar(QChar c)
 }
 
 // Reads a quoted run starting at i (quote character q, doubled q inside); returns the end.
-qsizetype quotedEnd(const QString &s, qsizetype i, QChar q)
+qsizetype quotedEnd(const QString &s, qsizetype i, QChar q, bool *closed = nullptr)
 {
+    if (closed)
+        *closed = true;
     qsizetype j = i + 1;
     while (j < s.size()) {
         if (s[j] == q) {
@@ -36,6 +38,8 @@ qsizetype quotedEnd(const QString &s, qsizetype i, QChar q)
         }
         ++j;
     }
+    if (closed)
+        *closed = false;
     return s.size(); // unterminated: the engine reports it
 }
 
@@ -51,7 +55,16 @@ QString dateLiteral(const QString &inner)
     return QStringLiteral("'%1 00:00:00'").arg(d.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
-std::vector<Token> tokenize(const QString &s)
+// "a""b'c" -> 'a"b''c'
+QString doubleQuotedAsText(const QString &quoted)
+{
+    QString inner = quoted.mid(1, quoted.size() - 2);
+    inner.replace(QLatin1String("\"\""), QLatin1String("\""));
+    inner.replace(QLatin1String("'"), QLatin1String("''"));
+    return u'\'' + inner + u'\'';
+}
+
+std::vector<Token> tokenize(const QString &s, DoubleQuotes quotes)
 {
     std::vector<Token> out;
     qsizetype i = 0;
@@ -84,8 +97,12 @@ std::vector<Token> tokenize(const QString &s)
                 out.push_back({Tok::Text, QStringLiteral("''")}); // "" is an empty text
                 i += 2;
             } else {
-                const qsizetype j = quotedEnd(s, i, u'"');
-                out.push_back({Tok::Ident, s.mid(i, j - i)});
+                bool closed = false;
+                const qsizetype j = quotedEnd(s, i, u'"', &closed);
+                if (quotes == DoubleQuotes::Text && closed)
+                    out.push_back({Tok::Text, doubleQuotedAsText(s.mid(i, j - i))});
+                else
+                    out.push_back({Tok::Ident, s.mid(i, j - i)});
                 i = j;
             }
         } else if (c == u'[') {
@@ -138,9 +155,9 @@ bool isName(const Token &t)
 
 } // namespace
 
-QString ToSqlite(const QString &statement)
+QString ToSqlite(const QString &statement, DoubleQuotes quotes)
 {
-    std::vector<Token> toks = tokenize(statement);
+    std::vector<Token> toks = tokenize(statement, quotes);
     std::vector<bool> drop(toks.size(), false);
 
     // Significant tokens (no blanks or comments), by position in toks.

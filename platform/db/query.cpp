@@ -211,11 +211,11 @@ DataSet::SelectSpec Query::selectSpec()
     const QString text = m_sql.Text();
     if (text.trimmed().isEmpty())
         throw EDatabaseError(QStringLiteral("Keine SQL-Anweisung angegeben"));
+    Connection *c = requireConnection();
     SelectSpec spec;
-    spec.sql = ToSqlite(text);
+    spec.sql = c->Translate(text);
     spec.named = paramValues();
     QString table = m_updateTable;
-    Connection *c = requireConnection();
     if (table.isEmpty() && m_requestLive) {
         // A live query writes to the one table its columns come from.
         detail::Statement probe(*c, spec.sql);
@@ -271,7 +271,7 @@ void Query::ExecSQL()
     if (text.trimmed().isEmpty())
         throw EDatabaseError(QStringLiteral("Keine SQL-Anweisung angegeben"));
     Connection *c = requireConnection();
-    detail::Statement st(*c, ToSqlite(text));
+    detail::Statement st(*c, c->Translate(text));
     st.bind(paramValues());
     while (st.step()) {
     }

@@ -49,6 +49,13 @@ public:
     using Exception::Exception;
 };
 
+// File could not be created ("Datei %s kann nicht erstellt werden").
+class EFCreateError : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
 // Input/output error while reading or writing a file or folder.
 class EInOutError : public Exception
 {
@@ -74,5 +81,15 @@ public:
 
 // "Datei %s kann nicht geöffnet werden"
 EFOpenError fileOpenError(const QString &path);
+// "Datei %s kann nicht erstellt werden"
+EFCreateError fileCreateError(const QString &path);
+
+// The class library's input/output error text for an operating-system error number: "Datei nicht
+// gefunden", "Ungültiger Dateiname" (a missing folder), "Zu viele geöffnete Dateien",
+// "Dateizugriff verweigert", "Disk voll", else "E/A-Fehler %d".
+QString inOutErrorText(int errnoValue);
+// The same for an error met on a path: a missing file in a folder that does not exist either is
+// the missing folder's "Ungültiger Dateiname".
+QString inOutErrorText(int errnoValue, const QString &path);
 
 } // namespace platform::sys

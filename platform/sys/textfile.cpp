@@ -7,6 +7,11 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform::sys {
 
@@ -31,23 +36,6 @@ int cp1252Byte(char32_t c)
     return -1;
 }
 
-QString ioErrorText(const QString &path, int err)
-{
-    switch (err) {
-    case ENOENT:
-    case ENOTDIR:
-        return QStringLiteral("Ungültiger Dateiname");
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return QStringLiteral("Dateizugriff verweigert");
-    case EISDIR:
-        return QStringLiteral("Datei %1 kann nicht erstellt werden").arg(path);
-    default:
-        return QStringLiteral("E/A-Fehler %1").arg(err);
-    }
-}
-
 QByteArray readAll(const QString &path)
 {
     QFile f(path);
@@ -56,20 +44,92 @@ QByteArray readAll(const QString &path)
     return f.readAll();
 }
 
-void writeAll(const QString &path, const QByteArray &bytes)
+struct WriteFailure
 {
-    QFile f(path);
+    int error;      // errno
+    bool creating;  // the file could not be made at all
+};
+
+// Writes bytes into a temporary file beside path, then renames it over path (a link is followed
+// to the file it names). Keeps the mode of the file it replaces.
+std::optional<WriteFailure> replaceFile(const QString &path, const QByteArray &bytes)
+{
+    QString target = path;
+    const QFileInfo given(path);
+    if (given.isSymLink() && !given.canonicalFilePath().isEmpty())
+        target = given.canonicalFilePath();
+    const QFileInfo info(target);
+    if (info.isDir())
+        return WriteFailure{EISDIR, true};
+    const QByteArray name = QFile::encodeName(target);
+    QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return WriteFailure{errno, true};
+    struct stat old;
+    mode_t mode;
+    if (::stat(name.constData(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    auto fail = [&](bool creating) {
+        const int err = errno ? errno : EIO;
+        ::close(fd);
+        ::unlink(temp.constData());
+        return WriteFailure{err, creating};
+    };
     errno = 0;
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        const int err = errno;
-        if (!QFileInfo(path).absoluteDir().exists())
-            throw EInOutError(QStringLiteral("Ungültiger Dateiname"));
-        throw EInOutError(ioErrorText(path, err));
+    if (::fchmod(fd, mode) != 0)
+        return fail(true);
+    const char *p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        errno = 0;
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return fail(false);
+        p += n;
+        left -= n;
     }
     errno = 0;
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
+    if (::fsync(fd) != 0)
+        return fail(false);
+    if (::close(fd) != 0) {
+        const int err = errno ? errno : EIO;
+        ::unlink(temp.constData());
+        return WriteFailure{err, false};
+    }
+    if (::rename(temp.constData(), name.constData()) != 0) {
         const int err = errno;
-        throw EInOutError(QStringLiteral("E/A-Fehler %1").arg(err ? err : EIO));
+        ::unlink(temp.constData());
+        return WriteFailure{err, true};
+    }
+    return std::nullopt;
+}
+
+// A file opened for rewriting: the class library's input/output errors.
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    if (path.isEmpty())
+        throw fileCreateError(path);
+    if (const auto failure = replaceFile(path, bytes))
+        throw EInOutError(inOutErrorText(failure->error, path));
+}
+
+// A memo's or list's save: a file that cannot be made names its path.
+void saveAll(const QString &path, const QByteArray &bytes)
+{
+    if (path.isEmpty())
+        throw fileCreateError(path);
+    if (const auto failure = replaceFile(path, bytes)) {
+        if (failure->creating)
+            throw fileCreateError(path);
+        throw EInOutError(inOutErrorText(failure->error, path));
     }
 }
 
@@ -86,6 +146,11 @@ QByteArray joinLines(const QStringList &lines, QByteArray (*encode)(const QStrin
 QByteArray toUtf8(const QString &s)
 {
     return s.toUtf8();
+}
+
+QByteArray encodeLines(const QStringList &lines, TextEncoding encoding)
+{
+    return joinLines(lines, encoding == TextEncoding::Utf8 ? &toUtf8 : &toCp1252);
 }
 
 } // namespace
@@ -196,6 +261,30 @@ void writeTextLinesCp1252(const QString &path, const QStringList &lines)
 void writeTextLines(const QString &path, const QStringList &lines)
 {
     writeAll(path, joinLines(lines, &toUtf8));
+}
+
+void saveTextLines(const QString &path, const QStringList &lines, TextEncoding encoding)
+{
+    saveAll(path, encodeLines(lines, encoding));
+}
+
+void saveTextFile(const QString &path, const QString &text, TextEncoding encoding)
+{
+    // Lines as a memo holds them: CR LF, LF or CR end a line; a final break starts no new one.
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text[i] == u'\r' || text[i] == u'\n') {
+            lines << text.mid(start, i - start);
+            if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines << text.mid(start);
+    saveTextLines(path, lines, encoding);
 }
 
 } // namespace platform::sys

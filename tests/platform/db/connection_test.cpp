@@ -227,4 +227,33 @@ TEST_F(ConnectionTest, ReportsTheLibraryVersion)
     EXPECT_TRUE(Connection::SqliteVersion().startsWith(QStringLiteral("3.")));
 }
 
+TEST_F(ConnectionTest, ReportsTheEngineOfTheOpenFile)
+{
+    Connection &c = open(QString::fromUtf8(Schema));
+    EXPECT_EQ(c.EngineVersion(), QStringLiteral("SQLite ") + QString::fromLatin1(sqlite3_libversion()));
+}
+
+// Access statements take "text" as a text; a Paradox program's "Rec-Nr" stays a name.
+TEST_F(ConnectionTest, DoubleQuotesFollowTheConnectionsDialect)
+{
+    Connection &c = open(QStringLiteral("CREATE TABLE o (Ort TEXT, Name TEXT, \"Rec-Nr\" TEXT);"
+                                        "INSERT INTO o VALUES ('Berlin', 'Berlin', 'R1'), ('Name', 'Bonn', 'R2');"));
+    Query q;
+    q.SetDatabase(&c);
+    q.SQL().SetText(QStringLiteral("select \"Rec-Nr\" as r from o where Ort = \"Name\""));
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("r"))->AsString(), QStringLiteral("R1")); // Ort = Name
+    q.Close();
+
+    c.SetDoubleQuotes(DoubleQuotes::Text);
+    q.SQL().SetText(QStringLiteral("select Name from o where Ort = \"Name\""));
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Name"))->AsString(), QStringLiteral("Bonn"));
+    q.Close();
+    EXPECT_EQ(c.ExecSQL(QStringLiteral("update o set Name = \"Köln\" where Ort = \"Berlin\"")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select Name from o where Ort = 'Berlin'")).toString(), QString::fromUtf8("Köln"));
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+using platform::db::DoubleQuotes;
 using platform::db::ToSqlite;
 
 namespace {
@@ -54,5 +55,32 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"select * from s where Mo=true and aktiv and x Is Null and y = :Param",
              "select * from s where Mo=true and aktiv and x Is Null and y = :Param"},
         Case{"-- #01/01/2000# in a comment\nselect 1", "-- #01/01/2000# in a comment\nselect 1"}));
+
+TEST(DialectQuotes, DoubleQuotedTextIsATextWhereTheProgramSaysSo)
+{
+    struct QuoteCase
+    {
+        const char *in;
+        const char *names;
+        const char *text;
+    };
+    const QuoteCase cases[] = {
+        {"select * from t where Ort = \"Name\"", "select * from t where Ort = \"Name\"", "select * from t where Ort = 'Name'"},
+        {"update t set \"Rec-Nr\" = 1", "update t set \"Rec-Nr\" = 1", "update t set 'Rec-Nr' = 1"},
+        // a quote inside: doubled in either quoting
+        {"where a = \"O'Neil\" or b = \"sagt \"\"hallo\"\"\"", "where a = \"O'Neil\" or b = \"sagt \"\"hallo\"\"\"",
+         "where a = 'O''Neil' or b = 'sagt \"hallo\"'"},
+        // what looks like a date or a quote inside a text stays
+        {"where d = \"#05/14/2007#\" and x = '\"y\"'", "where d = \"#05/14/2007#\" and x = '\"y\"'",
+         "where d = '#05/14/2007#' and x = '\"y\"'"},
+        {"where v <> \"\"", "where v <> ''", "where v <> ''"},
+        // unterminated: left for the engine to reject
+        {"where a = \"abc", "where a = \"abc", "where a = \"abc"},
+    };
+    for (const QuoteCase &c : cases) {
+        EXPECT_EQ(ToSqlite(QString::fromUtf8(c.in)), QString::fromUtf8(c.names)) << c.in;
+        EXPECT_EQ(ToSqlite(QString::fromUtf8(c.in), DoubleQuotes::Text), QString::fromUtf8(c.text)) << c.in;
+    }
+}
 
 } // namespace

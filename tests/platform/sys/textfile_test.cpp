@@ -2,7 +2,14 @@
 #include "platform/sys/textfile.h"
 #include "support/seams.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -108,4 +115,122 @@ TEST(TextFiles, WritingIntoMissingFolderRaisesInOutError)
     } catch (const EInOutError &e) {
         EXPECT_EQ(e.message(), QString::fromUtf8("Ungültiger Dateiname"));
     }
+}
+
+namespace {
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(fehlt)");
+}
+
+} // namespace
+
+TEST(TextFiles, SavesATextAsAMemoSavesItsLines)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("empfaenger.txt");
+    struct Case
+    {
+        const char *text;
+        TextEncoding encoding;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"a@zeb.de\nb@zeb.de", TextEncoding::Cp1252, "a@zeb.de\r\nb@zeb.de\r\n"},
+        {"Grüße\r\n\r\nZEB\n", TextEncoding::Cp1252, "Gr\xFC\xDF" "e\r\n\r\nZEB\r\n"},
+        {"Grüße", TextEncoding::Utf8, "Gr\xC3\xBC\xC3\x9F" "e\r\n"},
+        {"", TextEncoding::Cp1252, ""},
+    };
+    for (const Case &c : cases) {
+        saveTextFile(path, QString::fromUtf8(c.text), c.encoding);
+        EXPECT_EQ(contents(path), c.bytes) << c.text;
+    }
+    saveTextLines(path, {"x", ""}, TextEncoding::Utf8);
+    EXPECT_EQ(contents(path), QByteArray("x\r\n\r\n"));
+    // nothing but the file itself is left in the folder
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"empfaenger.txt"});
+}
+
+TEST(TextFiles, AFileThatCannotBeCreatedIsNamedAndTheOldOneStays)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("ordner");
+    const QString paths[] = {QString(), dir.filePath("fehlt/body.txt"), dir.filePath("ordner")};
+    for (const QString &path : paths) {
+        try {
+            saveTextFile(path, "x");
+            ADD_FAILURE() << "no error for " << path.toStdString();
+        } catch (const EFCreateError &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8("Datei %1 kann nicht erstellt werden").arg(path));
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("fehlt")));
+    // the rewriting writer: the class library's input/output errors, an empty path named as above
+    try {
+        writeTextLinesCp1252(dir.filePath("ordner"), {"x"});
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError &e) {
+        EXPECT_EQ(e.message(), QString::fromUtf8("Dateizugriff verweigert"));
+    }
+    try {
+        writeTextLines(QString(), {"x"});
+        ADD_FAILURE() << "no error";
+    } catch (const EFCreateError &e) {
+        EXPECT_EQ(e.message(), QString::fromUtf8("Datei  kann nicht erstellt werden"));
+    }
+}
+
+// A write that fails half-way (here: the file size limit) leaves the good file as it was.
+TEST(TextFiles, AFailedWriteLeavesTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("export.csv");
+    saveTextFile(path, "gut");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString saveError, writeError;
+    try {
+        saveTextFile(path, QString(10000, u'x'));
+    } catch (const EInOutError &e) {
+        saveError = e.message();
+    }
+    try {
+        writeTextLinesCp1252(path, {QString(10000, u'x')});
+    } catch (const EInOutError &e) {
+        writeError = e.message();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(saveError, "Disk voll");
+    EXPECT_EQ(writeError, "Disk voll");
+    EXPECT_EQ(contents(path), QByteArray("gut\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"export.csv"});
+    // a replacing write keeps the file's permissions
+    saveTextFile(path, "neu");
+    EXPECT_EQ(contents(path), QByteArray("neu\r\n"));
+    const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup
+                      | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFile::permissions(path) & mode, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TEST(InOutErrors, OneTableOfTexts)
+{
+    QTemporaryDir dir;
+    EXPECT_EQ(inOutErrorText(ENOENT), "Datei nicht gefunden");
+    EXPECT_EQ(inOutErrorText(ENOENT, dir.filePath("fehlt.txt")), "Datei nicht gefunden");
+    EXPECT_EQ(inOutErrorText(ENOENT, dir.filePath("fehlt/x.txt")), QString::fromUtf8("Ungültiger Dateiname"));
+    EXPECT_EQ(inOutErrorText(ENOTDIR), QString::fromUtf8("Ungültiger Dateiname"));
+    EXPECT_EQ(inOutErrorText(EACCES), "Dateizugriff verweigert");
+    EXPECT_EQ(inOutErrorText(ENOSPC), "Disk voll");
+    EXPECT_EQ(inOutErrorText(EMFILE), QString::fromUtf8("Zu viele geöffnete Dateien"));
+    EXPECT_EQ(inOutErrorText(EIO), "E/A-Fehler 5");
 }

@@ -9,6 +9,7 @@
 #include "platform/sys/formats.h"
 
 #include <QHash>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -101,9 +102,10 @@ private:
     void accumulate(ReportDataSet *ds);
 
     bool printBand(Band *b, bool fullWidth);
+    // A shape or a picture.
     struct LaidShape
     {
-        Shape *shape;
+        ReportItem *item;
         QRectF rect; // relative to the band
     };
     void placeBand(Band *b, bool fullWidth, std::optional<double> fixedY = std::nullopt);
@@ -530,7 +532,7 @@ double Engine::bandHeight(Band *b, const QList<LaidText> &texts, double) const
     for (const LaidText &lt : texts)
         h = std::max(h, lt.rect.bottom());
     for (ReportItem *i : b->items())
-        if (qobject_cast<Shape *>(i) && i->Enabled())
+        if ((qobject_cast<Shape *>(i) || qobject_cast<Picture *>(i)) && i->Enabled())
             h = std::max(h, i->Bounds().bottom());
     return h;
 }
@@ -570,8 +572,8 @@ void Engine::placeBand(Band *b, bool fullWidth, std::optional<double> fixedY)
     QList<LaidText> texts = layTexts(b, width);
     QList<LaidShape> shapes;
     for (ReportItem *i : b->items())
-        if (auto *s = qobject_cast<Shape *>(i); s && s->Enabled())
-            shapes.append({s, s->Bounds()});
+        if ((qobject_cast<Shape *>(i) || qobject_cast<Picture *>(i)) && i->Enabled())
+            shapes.append({i, i->Bounds()});
     const double height = bandHeight(b, texts, width);
 
     if (!fixed && !fixedY) {
@@ -638,12 +640,24 @@ void Engine::emitPiece(Band *b, bool fullWidth, double width, double y0, double 
         addFrame(page, pi.rect, lt.item->frame(), b->objectName());
     }
     for (const LaidShape &ls : shapes) {
-        Shape *s = ls.shape;
         const QRectF r = ls.rect.translated(x0, dy);
         PageItem pi;
-        pi.penWidth = s->PenWidth();
         pi.band = b->objectName();
-        pi.name = s->objectName();
+        pi.name = ls.item->objectName();
+        if (auto *picture = qobject_cast<Picture *>(ls.item)) {
+            pi.kind = PageItem::Kind::Picture;
+            pi.rect = r;
+            // Recorded at 96 dpi; rendering scales it into the rectangle.
+            pi.pictureSize = QSizeF(r.width() * 96 / 25.4, r.height() * 96 / 25.4);
+            if (picture->OnDraw && !pi.pictureSize.isEmpty()) {
+                QPainter painter(&pi.picture);
+                picture->OnDraw(painter, QRectF(QPointF(0, 0), pi.pictureSize));
+            }
+            page.items.append(pi);
+            continue;
+        }
+        auto *s = static_cast<Shape *>(ls.item);
+        pi.penWidth = s->PenWidth();
         switch (s->Kind()) {
         case ShapeKind::HorzLine:
             pi.kind = PageItem::Kind::Line;
@@ -718,16 +732,20 @@ void Engine::splitBand(Band *b, bool fullWidth, double width, QList<LaidText> te
         QList<LaidShape> shapesNow, shapesLater;
         for (const LaidShape &ls : std::as_const(shapes)) {
             const QRectF &r = ls.rect;
-            const bool point = ls.shape->Kind() == ShapeKind::HorzLine;
+            auto *shape = qobject_cast<Shape *>(ls.item);
+            const bool point = shape && shape->Kind() == ShapeKind::HorzLine;
             const double top = point ? r.center().y() : r.top();
             const double bottom = point ? r.center().y() : r.bottom();
             if (bottom <= cut + Epsilon)
                 shapesNow.append(ls);
             else if (top >= cut - Epsilon)
                 shapesLater.append(ls);
-            else if (ls.shape->Kind() == ShapeKind::VertLine) {
-                shapesNow.append({ls.shape, QRectF(r.left(), r.top(), r.width(), cut - r.top())});
-                shapesLater.append({ls.shape, QRectF(r.left(), cut, r.width(), r.bottom() - cut)});
+            else if (shape && shape->Kind() == ShapeKind::VertLine) {
+                shapesNow.append({ls.item, QRectF(r.left(), r.top(), r.width(), cut - r.top())});
+                shapesLater.append({ls.item, QRectF(r.left(), cut, r.width(), r.bottom() - cut)});
+            } else if (!shape) {
+                // A picture is never cut: it moves on whole.
+                shapesLater.append({ls.item, r.translated(0, cut - r.top())});
             } else
                 shapesNow.append(ls);
         }

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QList>
+#include <QPicture>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -26,7 +27,7 @@ enum class BandType {
 
 struct PageItem
 {
-    enum class Kind { Text, Line, Rectangle, Ellipse };
+    enum class Kind { Text, Line, Rectangle, Ellipse, Picture };
     Kind kind = Kind::Text;
     QRectF rect;           // mm; a line runs from rect's top left to its bottom right
     QString text;          // the whole text as evaluated
@@ -38,6 +39,8 @@ struct PageItem
     double penWidth = 0.2; // mm, lines and shapes
     QString band;          // objectName of the band that printed it
     QString name;          // objectName of the report item (empty for frames)
+    QPicture picture;      // a picture: vector drawing recorded on pictureSize, scaled into rect
+    QSizeF pictureSize;
 };
 
 struct BandPlacement

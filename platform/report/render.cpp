@@ -64,6 +64,21 @@ void renderPage(QPainter &painter, const Page &page, double pixelsPerMm)
                 painter.drawEllipse(r);
             break;
         }
+        case PageItem::Kind::Picture: {
+            if (item.pictureSize.isEmpty())
+                break;
+            const QRectF r = px(item.rect);
+            painter.save();
+            painter.translate(r.topLeft());
+            // Playing a picture scales it from its own resolution to the device's; undone here.
+            const double dpiX = painter.device() ? painter.device()->logicalDpiX() : 96;
+            const double toDevice = dpiX / item.picture.logicalDpiX();
+            painter.scale(r.width() / item.pictureSize.width() / toDevice,
+                          r.height() / item.pictureSize.height() / toDevice);
+            painter.drawPicture(QPointF(0, 0), item.picture);
+            painter.restore();
+            break;
+        }
         }
     }
     painter.restore();

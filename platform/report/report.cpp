@@ -65,6 +65,11 @@ Shape::Shape(Band *band, const QString &name, ShapeKind kind, const QRectF &boun
 {
 }
 
+Picture::Picture(Band *band, const QString &name, const QRectF &bounds, DrawHandler draw)
+    : ReportItem(band, name, bounds), OnDraw(std::move(draw))
+{
+}
+
 // ---- bands -------------------------------------------------------------------------------
 
 Band::Band(Report *report, BandType type, const QString &name, double height)

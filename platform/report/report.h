@@ -12,6 +12,7 @@
 #include "printer.h"
 
 #include <QFont>
+#include <QPainter>
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
@@ -208,6 +209,18 @@ public:
 private:
     ShapeKind m_kind;
     double m_pen = 0.2;
+};
+
+// A picture drawn by the program (a chart, say) when its band prints: OnDraw paints into the
+// target rectangle, whose units are those of a 96 dpi screen. The drawing is recorded as vectors
+// into the page list, so it prints and exports at the device's resolution.
+class Picture : public ReportItem
+{
+    Q_OBJECT
+public:
+    using DrawHandler = std::function<void(QPainter &painter, const QRectF &target)>;
+    Picture(Band *band, const QString &name, const QRectF &bounds, DrawHandler draw = {});
+    DrawHandler OnDraw;
 };
 
 // ---- bands -------------------------------------------------------------------------------

@@ -14,7 +14,9 @@ endfunction()
 # Builds a SQLite database from schema and demo data scripts at build time.
 function(suite_make_db target)
   cmake_parse_arguments(ARG "" "DB" "SCRIPTS" ${ARGN})
+  get_filename_component(db_dir ${ARG_DB} DIRECTORY)
   add_custom_command(OUTPUT ${ARG_DB}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${db_dir}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${ARG_DB}
     COMMAND sqlrun ${ARG_DB} ${ARG_SCRIPTS}
     DEPENDS sqlrun ${ARG_SCRIPTS}

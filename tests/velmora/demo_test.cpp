@@ -1,0 +1,66 @@
+#include "fixture.h"
+
+#include "velmora/Daten.h"
+#include "velmora/Fahrzeug.h"
+#include "velmora/main.h"
+
+#include "platform/sys/textfile.h"
+#include "platform/ui/dbgrid.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+using namespace velmoratest;
+using testsupport::click;
+using testsupport::messages;
+
+namespace {
+
+// Copies the built demo folder (without the executable unless asked) into the test's folder.
+void copyDemo(const QString &to, bool withProgram)
+{
+    const QString from = QStringLiteral(VELMORA_RUN_DIR "/");
+    QStringList files = {"daten/zeb.db", "update.txt"};
+    if (withProgram)
+        files << "velmora";
+    QDir().mkpath(to + "daten");
+    for (const QString &f : files) {
+        QFile::remove(to + f);
+        ASSERT_TRUE(QFile::copy(from + f, to + f)) << (from + f).toStdString();
+    }
+}
+
+} // namespace
+
+TEST_F(VelmoraTest, DemoFolderStartsWithItsVehicles)
+{
+    copyDemo(m_dir->path(), false);
+    EXPECT_FALSE(QFile::exists(QStringLiteral(VELMORA_RUN_DIR "/velmora.ini")));
+    start();
+    EXPECT_EQ(messages().count(), 0) << messages().texts().join('|').toStdString();
+    EXPECT_TRUE(velmora::FMain->isVisible());
+    click(velmora::FMain, "Fahrzeuge1");
+    ASSERT_TRUE(velmora::FFahrzeug);
+    EXPECT_EQ(velmora::FFahrzeug->DBGrid1->model()->rowCount(), 6);
+    EXPECT_EQ(velmora::Data->FahrzeugFahrzeug->AsString(), "Radlader L 120");
+    // update.txt holds one statement that the engine takes.
+    velmora::Data->Datenbank->ExecSQL(platform::sys::readTextFile(m_dir->file("update.txt")));
+}
+
+TEST_F(VelmoraTest, BuiltProgramStaysUpInACopyOfTheDemoFolder)
+{
+    copyDemo(m_dir->path(), true);
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(m_dir->path());
+    program.start(m_dir->file("velmora"), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    EXPECT_FALSE(program.waitForFinished(1500)) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.state(), QProcess::Running);
+    program.kill();
+    program.waitForFinished(10000);
+}

@@ -1,0 +1,96 @@
+#include "fixture.h"
+
+#include "velmora/Daten.h"
+#include "velmora/main.h"
+
+#include "platform/sys/clock.h"
+#include "platform/sys/textfile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <sqlite3.h>
+
+namespace velmoratest {
+
+QString sourceFile(const QString &relative)
+{
+    return QStringLiteral(VELMORA_SOURCE_DIR "/") + relative;
+}
+
+void runScript(const QString &path, const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+              SQLITE_OK);
+    char *err = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "") << "\n" << sql.toStdString();
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void VelmoraTest::SetUp()
+{
+    platform::sys::Clock::set(QDateTime(QDate(2007, 6, 15), QTime(10, 0)));
+    m_dir = std::make_unique<testsupport::ProgramFolder>(QStringLiteral("velmora"));
+    QDir().mkpath(m_dir->file(QStringLiteral("daten")));
+    m_db = m_dir->file(QStringLiteral("daten/zeb.db"));
+    runScript(m_db, platform::sys::readTextFile(sourceFile(QStringLiteral("data/schema.sql"))));
+    // Row 4 of Typ is in two lists; vehicle 3 has no active flag.
+    exec(QStringLiteral(
+        "INSERT INTO Typ (Id, Verbrauch, Hersteller, FTyp) VALUES"
+        " (1, 'Diesel', NULL, NULL), (2, NULL, 'Volvo', NULL), (3, NULL, NULL, 'Radlader'),"
+        " (4, 'Öl', 'Liebherr', NULL), (5, NULL, NULL, 'Bagger'), (6, NULL, 'Atlas', NULL);"
+        "INSERT INTO Fahrzeug (Id, Fahrzeug, Beschreibung, Hersteller, Typ, Kaufdatum, Aktiv) VALUES"
+        " (1, 'Radlader L 120', 'Lagerplatz', 'Volvo', 3, '2005-01-10 00:00:00', 1),"
+        " (2, 'Bagger 320', NULL, 'Liebherr', 5, NULL, 0),"
+        " (3, 'Anhänger', NULL, NULL, NULL, NULL, NULL),"
+        " (4, 'Bagger 210', NULL, 'Atlas', 5, '2006-03-01 00:00:00', 1);"));
+}
+
+void VelmoraTest::TearDown()
+{
+    if (m_started)
+        velmora::FreeForms();
+    flushDeletes();
+    m_dir.reset();
+}
+
+void VelmoraTest::exec(const QString &sql) const
+{
+    runScript(m_db, sql);
+}
+
+QVariant VelmoraTest::scalar(const QString &sql) const
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(m_db.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_stmt *st = nullptr;
+    QVariant v;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << sqlite3_errmsg(db) << "\n" << sql.toStdString();
+    } else if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL) {
+        v = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return v;
+}
+
+void VelmoraTest::start()
+{
+    m_started = true;
+    velmora::CreateForms();
+    ASSERT_TRUE(velmora::FMain);
+    ASSERT_TRUE(velmora::Data);
+    velmora::FMain->show();
+}
+
+} // namespace velmoratest

@@ -1,0 +1,43 @@
+#pragma once
+// A Velmora program folder for tests: daten/zeb.db built from the delivered schema with a few
+// vehicles and pick-list rows; the clock stands on Friday 15.06.2007 10:00.
+
+#include "support/seams.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace velmoratest {
+
+class VelmoraTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs statements on the database through a handle of its own.
+    void exec(const QString &sql) const;
+    // The first column of the first row as text; invalid for null or no row.
+    QVariant scalar(const QString &sql) const;
+    int count(const QString &sql) const { return scalar(sql).toInt(); }
+
+    // The start sequence (without showing the main window); asserts the forms exist.
+    void start();
+
+    std::unique_ptr<testsupport::ProgramFolder> m_dir;
+    QString m_db;
+    bool m_started = false;
+};
+
+// A file of the delivered program folder (schema, demo data, update.txt).
+QString sourceFile(const QString &relative);
+// Runs a script on a database file, creating it.
+void runScript(const QString &path, const QString &sql);
+// Lets windows closed with delete-on-close go.
+void flushDeletes();
+
+} // namespace velmoratest

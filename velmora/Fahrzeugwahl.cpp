@@ -1,0 +1,94 @@
+#include "velmora/Fahrzeugwahl.h"
+
+#include "platform/sys/application.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/kit.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+using namespace platform::ui;
+using platform::db::ftString;
+
+TFFahrzeugWahl::TFFahrzeugWahl(QWidget *owner) : Dialog(owner)
+{
+    named(this, "FFahrzeugWahl");
+    setWindowTitle(QStringLiteral("Fahrzeug auswählen"));
+
+    QFahrzeug = new platform::db::Query(this);
+    QFahrzeug->setObjectName(QStringLiteral("QFahrzeug"));
+    QFahrzeug->SetDatabaseName(QStringLiteral("zeb"));
+    QFahrzeug->SQL().Add(QStringLiteral("select Fahrzeug, id, Aktiv from Fahrzeug order by Fahrzeug"));
+    QFahrzeug->AddField(QStringLiteral("Fahrzeug"), ftString, 40);
+    QFahrzeug->AddField(QStringLiteral("id"), platform::db::ftInteger);
+    QFahrzeug->AddField(QStringLiteral("Aktiv"), platform::db::ftBoolean);
+    DataSource1 = new platform::db::DataSource(this);
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+    DataSource1->SetDataSet(QFahrzeug);
+
+    DBGrid1 = make<DBGrid>(this, "DBGrid1");
+    DBGrid1->setOptions(dgTitles | dgColumnResize | dgColLines | dgRowLines | dgTabs | dgRowSelect
+                        | dgAlwaysShowSelection | dgConfirmDelete | dgCancelOnExit);
+    DBGrid1->setReadOnly(true);
+    DBGrid1->addColumn(QStringLiteral("Fahrzeug"), {}, 260);
+    DBGrid1->setDataSource(DataSource1);
+
+    BitBtn1 = make<Button>(this, "BitBtn1", QStringLiteral("OK"));
+    BitBtn1->setDefaultButton(true);
+    BitBtn1->setModalResult(mrOk);
+    BitBtn2 = make<Button>(this, "BitBtn2", QStringLiteral("Abbruch"));
+    BitBtn2->setCancel(true);
+    BitBtn2->setModalResult(mrCancel);
+    aktivbox = make<CheckBox>(this, "aktivbox", QStringLiteral("aktiv"));
+    // Ticked at design time: the list still starts with every vehicle.
+    aktivbox->setChecked(true);
+
+    auto *side = new QVBoxLayout;
+    side->addWidget(BitBtn1);
+    side->addWidget(BitBtn2);
+    side->addSpacing(12);
+    side->addWidget(aktivbox);
+    side->addStretch();
+    auto *row = new QHBoxLayout(this);
+    row->addWidget(DBGrid1, 1);
+    row->addLayout(side);
+    resize(420, 320);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->geometry().center());
+        move(frame.topLeft());
+    }
+
+    on(DBGrid1, &DBGrid::OnCellClick, this, &TFFahrzeugWahl::DBGrid1CellClick);
+    on(aktivbox, &CheckBox::OnClick, this, &TFFahrzeugWahl::aktivboxClick);
+    platform::sys::guarded([this] { FormCreate(); });
+}
+
+void TFFahrzeugWahl::FormCreate()
+{
+    QFahrzeug->Open();
+    FahrzeugAuswahlId = 0;
+}
+
+void TFFahrzeugWahl::DBGrid1CellClick()
+{
+    FahrzeugAuswahlId = QFahrzeug->FieldByName(QStringLiteral("id"))->AsInteger();
+    FahrzeugName = QFahrzeug->FieldByName(QStringLiteral("Fahrzeug"))->AsString();
+}
+
+void TFFahrzeugWahl::aktivboxClick()
+{
+    if (aktivbox->Checked()) {
+        QFahrzeug->SetFilter(QStringLiteral("aktiv"));
+        QFahrzeug->SetFiltered(true);
+    } else {
+        QFahrzeug->SetFiltered(false);
+    }
+}
+
+} // namespace velmora

@@ -1,0 +1,99 @@
+#include "velmora/Kalender.h"
+
+#include "platform/sys/application.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/formats.h"
+#include "platform/sys/paths.h"
+#include "platform/sys/shell.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/datepicker.h"
+#include "platform/ui/kit.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+using namespace platform::ui;
+
+QPointer<TKalenderform> Kalenderform;
+
+TKalenderform::TKalenderform(QWidget *owner) : Dialog(owner)
+{
+    named(this, "Kalenderform");
+    setWindowTitle(QStringLiteral("Kalender"));
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint | Qt::WindowContextHelpButtonHint
+                   | Qt::WindowCloseButtonHint);
+
+    Kalender = make<MonthCalendar>(this, "Kalender");
+    Kalender->setWeekNumbers(true);
+    Kalender->setShowToday(false);
+    BTOK = make<Button>(this, "BTOK", QStringLiteral("&OK"));
+    BTOK->setDefaultButton(true);
+    BTOK->setModalResult(mrOk);
+    BTAbbruch = make<Button>(this, "BTAbbruch", QStringLiteral("&Abbruch"));
+    BTAbbruch->setCancel(true);
+    BTAbbruch->setModalResult(mrCancel);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BTOK);
+    buttons->addWidget(BTAbbruch);
+    auto *box = new QVBoxLayout(this);
+    box->addWidget(Kalender);
+    box->addLayout(buttons);
+    adjustSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->geometry().center());
+        move(frame.topLeft());
+    }
+
+    on(BTOK, &Button::OnClick, this, &TKalenderform::BTOKClick);
+    on(Kalender, &MonthCalendar::OnDblClick, this, &TKalenderform::BTOKClick);
+    on(BTAbbruch, &Button::OnClick, this, &TKalenderform::BTAbbruchClick);
+    on(this, &Dialog::OnClose, this, &TKalenderform::FormClose);
+    platform::sys::guarded([this] { FormCreate(); });
+}
+
+QString TKalenderform::HelpFile()
+{
+    return platform::sys::programFolder() + QStringLiteral("Kalender.hlp");
+}
+
+void TKalenderform::FormCreate()
+{
+    Kalender->setDate(platform::sys::Clock::today());
+}
+
+void TKalenderform::BTOKClick()
+{
+    Auswahl = platform::sys::DateToStr(Kalender->Date());
+    setModalResult(mrOk);
+}
+
+void TKalenderform::BTAbbruchClick()
+{
+    Auswahl.clear();
+    setModalResult(mrCancel);
+}
+
+void TKalenderform::FormClose()
+{
+    // Freed once the caller has read Auswahl and control is back in the event loop.
+    deleteLater();
+}
+
+void TKalenderform::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1 && focusWidget() == BTOK) {
+        platform::sys::shellServices().help(HelpFile(), OKHelpContext);
+        return;
+    }
+    Dialog::keyPressEvent(event);
+}
+
+} // namespace velmora

@@ -139,6 +139,14 @@ TEST_F(VelmoraTest, StartWithoutDatabaseShowsTheErrorAndOpensTheMainWindow)
         EXPECT_FALSE(Data->Fahrzeug->Active());
         EXPECT_FALSE(QFile::exists(m_db));
         EXPECT_EQ(QFile::exists(m_dir->file("daten")), folder);
+        // Later windows show their open error and stay usable.
+        for (const char *item : {"Fahrzeuge1", "HerstellerVerbrauchsstoffe1"}) {
+            messages().clear();
+            EXPECT_TRUE(testsupport::click(FMain, item));
+            EXPECT_EQ(messages().count(), 1) << item;
+        }
+        EXPECT_EQ(FMain->MDIChildCount(), 2);
+        EXPECT_FALSE(QFile::exists(m_db));
         velmora::FreeForms();
         m_started = false;
         EXPECT_FALSE(FMain);

@@ -1,6 +1,7 @@
 #include "trassel/Main.h"
 
 #include "trassel/Zeitraum.h"
+#include "trassel/Stammdaten.h"
 #include "trassel/Zug.h"
 #include "trassel/beAnzahlzuege.h"
 #include "trassel/wochenauswertung.h"
@@ -177,7 +178,7 @@ void TFMain::Beenden1Click()
 
 void TFMain::Stammdaten1Click()
 {
-    // The master data window comes with its own unit.
+    ShowChild(FStammdaten, [] { return new TFStammdaten; });
 }
 
 void TFMain::Zeitplan1Click()

@@ -2,6 +2,7 @@
 
 #include "trassel/BTagesbericht.h"
 #include "trassel/Daten.h"
+#include "trassel/exportauswahl.h"
 #include "trassel/Main.h"
 #include "trassel/Sonderzug.h"
 
@@ -11,6 +12,10 @@
 #include "platform/sys/datetime.h"
 #include "platform/sys/errors.h"
 #include "platform/sys/formats.h"
+#include "platform/sys/inifile.h"
+#include "platform/sys/paths.h"
+#include "platform/sys/shell.h"
+#include "platform/sys/textfile.h"
 #include "platform/sys/messages.h"
 #include "platform/report/preview.h"
 
@@ -276,6 +281,8 @@ void Tfzug::wire()
     connect(btbericht, &platform::ui::ToolButton::OnClick, this, handler(&Tfzug::btberichtClick));
     connect(Vorschau1, &QAction::triggered, this, handler(&Tfzug::Vorschau1Click));
     connect(Ausdruck1, &QAction::triggered, this, handler(&Tfzug::Ausdruck1Click));
+    connect(Exportieren, &platform::ui::ToolButton::OnClick, this, handler(&Tfzug::ExportierenClick));
+    connect(Mail, &platform::ui::ToolButton::OnClick, this, handler(&Tfzug::MailClick));
 }
 
 bool Tfzug::editorMode() const
@@ -344,6 +351,11 @@ QString Tfzug::dayLiteral() const
 
 void Tfzug::LoadDay()
 {
+    loadDay(GroupId());
+}
+
+void Tfzug::loadDay(int groupId)
+{
     Query *t = Data->Tagesdaten;
     t->Close();
     m_shownDate = setDatum->Date();
@@ -352,7 +364,7 @@ void Tfzug::LoadDay()
     t->SQL().Clear();
     t->SQL().LoadFromFile(common::SqlDir + QStringLiteral("tagesdaten.sql"));
     t->SQL().Add(Format(QStringLiteral("where datum=%s and stamm_terminal.gruppe=%d"),
-                        {dayLiteral(), QString::number(GroupId())}));
+                        {dayLiteral(), QString::number(groupId)}));
     t->SQL().Add(QStringLiteral("order by ") + OrderColumn);
     t->Open();
 }
@@ -519,6 +531,62 @@ void Tfzug::Ausdruck1Click()
 {
     PrintDailyReport(false);
     btbericht->setDown(false);
+}
+
+// --- CSV export and mail ---------------------------------------------------------------------
+
+QString Tfzug::ExportDayCsv()
+{
+    return exportDayCsv(Control->tabBar()->tabText(Control->TabIndex()));
+}
+
+QString Tfzug::exportDayCsv(const QString &group)
+{
+    const QString path = DayCsvPath(FMain ? FMain->ExportPath : QString(), group, setDatum->Text());
+    platform::sys::writeTextLinesCp1252(path, DayCsvLines(Data->Tagesdaten));
+    return path;
+}
+
+void Tfzug::ExportierenClick()
+{
+    common::ShellOpen(ExportDayCsv());
+}
+
+void Tfzug::MailClick()
+{
+    auto dialog = std::make_unique<Tfexportauswahl>(this);
+    if (dialog->ShowModal() != platform::ui::mrOk)
+        return;
+    platform::sys::MailMessage mail;
+    mail.subject = platform::sys::IniFile(platform::sys::settingsFile())
+                       .ReadString(QStringLiteral("Mail"), QStringLiteral("Betreff"), QString());
+    // Everything that can refuse the mail is checked before any file is written.
+    mail.to = MailRecipients(dialog->TabControl->TabIndex() == 0 ? FMain->EmpfaengerFile : FMain->Empfaenger2File);
+    platform::sys::shellServices().checkMail();
+    mail.body = MailBody(FMain->BodyFile);
+
+    bool otherGroupLoaded = false;
+    for (int i = 0; i < dialog->box->count(); ++i) {
+        if (!dialog->box->Checked(i))
+            continue;
+        const int id = dialog->GroupIds().at(i);
+        const QString name = dialog->box->item(i)->text();
+        PostPendingEdit();
+        const int tab = m_groupIds.indexOf(id);
+        if (tab >= 0) {
+            Control->setTabIndex(tab);
+            LoadDay();
+            otherGroupLoaded = false;
+        } else {
+            // A group added after this window was made has no tab: its day is loaded by id.
+            loadDay(id);
+            otherGroupLoaded = true;
+        }
+        mail.attachments << exportDayCsv(name);
+    }
+    if (otherGroupLoaded)
+        LoadDay();
+    platform::sys::shellServices().mail(mail);
 }
 
 // --- day start, day delete, special trains ---------------------------------------------------

@@ -80,6 +80,10 @@ public:
     void btberichtClick();
     void Vorschau1Click();
     void Ausdruck1Click();
+    // Writes the CSV file of the shown group and day; returns its path.
+    QString ExportDayCsv();
+    void ExportierenClick();
+    void MailClick();
 
     // The id of the group of the selected tab (read with the group's name); 0 without groups.
     int GroupId() const;
@@ -104,6 +108,9 @@ private:
     void insertDailyRows(const QString &condition);
     void addSpecialTrain(qint64 zug, const QString &terminal, const QTime &zeit);
 
+    // Loads the day of a group given by its id.
+    void loadDay(int groupId);
+    QString exportDayCsv(const QString &group);
     // Closes the previews of daily reports still running, so that nothing is freed under them.
     void closeDailyReports();
 

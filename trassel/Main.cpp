@@ -1,7 +1,7 @@
 #include "trassel/Main.h"
 
-#include "trassel/Zeitraum.h"
 #include "trassel/Stammdaten.h"
+#include "trassel/Zeitraum.h"
 #include "trassel/Zug.h"
 #include "trassel/beAnzahlzuege.h"
 #include "trassel/wochenauswertung.h"

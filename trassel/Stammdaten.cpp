@@ -3,14 +3,12 @@
 #include "trassel/Daten.h"
 #include "trassel/Main.h"
 
-#include "platform/sys/errors.h"
 #include "platform/sys/formats.h"
 #include "platform/sys/inifile.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/textfile.h"
 #include "platform/ui/kit.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -45,13 +43,7 @@ void loadMemo(Memo *memo, const QString &path)
 
 void saveMemo(const Memo *memo, const QString &path)
 {
-    // TEMP until the platform's text file writer lands.
-    QStringList lines = memo->Lines();
-    QFile probe(path);
-    if (path.isEmpty() || !probe.open(QIODevice::WriteOnly))
-        throw platform::sys::Exception(platform::sys::Format(QStringLiteral("Datei %s kann nicht erstellt werden"), {path}));
-    probe.close();
-    platform::sys::writeTextLines(path, lines);
+    platform::sys::saveTextFile(path, memo->Text(), platform::sys::TextEncoding::Utf8);
 }
 
 } // namespace

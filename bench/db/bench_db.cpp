@@ -1,5 +1,6 @@
 // Walks 100,000 daily rows joined to their trains and inserts 10,000 rows through a table
-// dataset, each beside the same work on bare QSqlQuery. Prints the best of a few runs.
+// dataset, each beside the same work on bare QSqlQuery; sorts 100,000 names in German order
+// beside the same query under NOCASE. Prints the best of a few runs.
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/query.h"
@@ -26,6 +27,7 @@ namespace {
 
 constexpr int WalkRows = 100000;
 constexpr int InsertRows = 10000;
+constexpr int SortRows = 100000;
 constexpr int Runs = 5;
 
 const char *Schema =
@@ -36,6 +38,7 @@ const char *Schema =
     "  Zugid INTEGER, Sollzeit DATETIME, Istzeit DATETIME, Bemerkung VARCHAR(255) COLLATE NOCASE);"
     "CREATE TABLE Neu_Layer (ID INTEGER PRIMARY KEY AUTOINCREMENT, Lage VARCHAR(20), Datum DATETIME, Zugid INTEGER,"
     "  Sollzeit DATETIME, Istzeit DATETIME, Bemerkung VARCHAR(255));"
+    "CREATE TABLE Namen (ID INTEGER PRIMARY KEY AUTOINCREMENT, Name VARCHAR(40) COLLATE NOCASE, Ort VARCHAR(40));"
     "CREATE TABLE Neu_Bare (ID INTEGER PRIMARY KEY AUTOINCREMENT, Lage VARCHAR(20), Datum DATETIME, Zugid INTEGER,"
     "  Sollzeit DATETIME, Istzeit DATETIME, Bemerkung VARCHAR(255));";
 
@@ -83,6 +86,21 @@ void makeDatabase(const QString &path)
         const QByteArray bem = (i % 4 == 0) ? QByteArray("Verspätung wegen Bauarbeiten") : QByteArray("");
         sqlite3_bind_text(s, 5, bem.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int(s, 6, 1 + i % 400);
+        sqlite3_step(s);
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    // Names as an address list has them: capitals, small letters, umlauts, ß.
+    sqlite3_prepare_v2(db, "INSERT INTO Namen (Name, Ort) VALUES (?, ?)", -1, &s, nullptr);
+    const QStringList stems{QStringLiteral("Ärzte"), QStringLiteral("Zander"), QStringLiteral("meier"),
+                            QStringLiteral("Müller"), QStringLiteral("Mueller"), QStringLiteral("Öl"),
+                            QStringLiteral("benzin"), QStringLiteral("Diesel"), QStringLiteral("Straße"),
+                            QStringLiteral("Übersee"), QStringLiteral("Krause"), QStringLiteral("schmidt")};
+    for (int i = 0; i < SortRows; ++i) {
+        const QByteArray name = (stems[i % stems.size()] + QStringLiteral(" %1").arg((i * 7919) % SortRows)).toUtf8();
+        sqlite3_bind_text(s, 1, name.constData(), -1, SQLITE_TRANSIENT);
+        const QByteArray ort = QStringLiteral("Ort %1").arg(i % 97).toUtf8();
+        sqlite3_bind_text(s, 2, ort.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_step(s);
         sqlite3_reset(s);
     }
@@ -195,10 +213,43 @@ int main(int argc, char **argv)
         bare.commit();
     });
 
+    // --- German order against NOCASE ---
+    auto layerSort = [&](const QString &order) {
+        return best([&] {
+            Query q;
+            q.SetDatabase(&conn);
+            q.SQL().SetText(QStringLiteral("SELECT ID, Name, Ort FROM Namen ORDER BY ") + order);
+            q.Open();
+            const QList<Field *> fields = q.Fields();
+            for (q.First(); !q.Eof(); q.Next())
+                for (Field *f : fields)
+                    sink += f->Value().isNull() ? 0 : 1;
+        });
+    };
+    const double sortGerman = layerSort(QStringLiteral("Name"));
+    const double sortNocase = layerSort(QStringLiteral("Name COLLATE NOCASE"));
+    // the statement alone, stepped on the layer's handle
+    auto engineSort = [&](const QString &sql) {
+        const QByteArray utf8 = sql.toUtf8();
+        return best([&] {
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(conn.Handle(), utf8.constData(), -1, &st, nullptr);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                sink += sqlite3_column_bytes(st, 1);
+            sqlite3_finalize(st);
+        });
+    };
+    const double engineGerman = engineSort(GermanOrderBy(QStringLiteral("SELECT ID, Name, Ort FROM Namen ORDER BY Name")));
+    const double engineNocase = engineSort(QStringLiteral("SELECT ID, Name, Ort FROM Namen ORDER BY Name COLLATE NOCASE"));
+
     std::printf("SQLite %s, best of %d runs\n", qPrintable(Connection::SqliteVersion()), Runs);
     std::printf("walk %d rows x 9 fields:  layer %8.1f ms   bare %8.1f ms (forward-only %8.1f ms)   ratio %.2f (%.2f)   target <= 2\n",
                 WalkRows, layerWalk, bareWalkDefault, bareWalkForward, layerWalk / bareWalkDefault, layerWalk / bareWalkForward);
     std::printf("insert %d rows, 1 transaction:  layer %8.1f ms   bare %8.1f ms   ratio %.2f   target <= 1.5\n", InsertRows,
                 layerInsert, bareInsert, layerInsert / bareInsert);
+    std::printf("sort %d names:  German %8.1f ms   NOCASE %8.1f ms   ratio %.2f   target <= 1.5\n", SortRows,
+                sortGerman, sortNocase, sortGerman / sortNocase);
+    std::printf("  statement alone:  German %8.1f ms   NOCASE %8.1f ms   ratio %.2f\n", engineGerman, engineNocase,
+                engineGerman / engineNocase);
     return sink == 42 ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dialect.h"
 #include "platform/db/engine_p.h"
+#include "platform/db/order.h"
 #include "platform/db/values_p.h"
 #include "platform/sys/errors.h"
 #include "platform/sys/paths.h"
@@ -141,6 +142,7 @@ void Connection::Open()
     }
     if (m_handle) {
         sqlite3_busy_timeout(m_handle, m_busyTimeout);
+        RegisterGermanOrder(m_handle);
         // A file that is no database fails here rather than at the first dataset.
         char *err = nullptr;
         if (sqlite3_exec(m_handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err) != SQLITE_OK) {

@@ -1,5 +1,7 @@
 #include "platform/db/dialect.h"
 
+#include "platform/db/order.h"
+
 #include <QDate>
 #include <QRegularExpression>
 
@@ -215,6 +217,82 @@ QString ToSqlite(const QString &statement, DoubleQuotes quotes)
     for (size_t i = 0; i < toks.size(); ++i)
         if (!drop[i])
             out += toks[i].text;
+    return out;
+}
+
+QString GermanOrderBy(const QString &statement)
+{
+    std::vector<Token> toks = tokenize(statement, DoubleQuotes::Names);
+    std::vector<size_t> sig;
+    for (size_t i = 0; i < toks.size(); ++i)
+        if (toks[i].kind != Tok::Space && toks[i].kind != Tok::Comment)
+            sig.push_back(i);
+    if (sig.empty() || !(isWord(toks[sig[0]], "select") || isWord(toks[sig[0]], "with")))
+        return statement;
+
+    // Depth of parentheses before each significant token.
+    std::vector<int> depth(sig.size(), 0);
+    for (size_t k = 0, d = 0; k < sig.size(); ++k) {
+        if (isPunct(toks[sig[k]], ')') && d > 0)
+            --d;
+        depth[k] = int(d);
+        if (isPunct(toks[sig[k]], '('))
+            ++d;
+    }
+
+    bool changed = false;
+    for (size_t k = 0; k + 1 < sig.size(); ++k) {
+        if (!isWord(toks[sig[k]], "order") || !isWord(toks[sig[k + 1]], "by"))
+            continue;
+        const int d = depth[k];
+        size_t m = k + 2;
+        while (m < sig.size()) {
+            // One term: up to a comma on this level or the end of the clause.
+            const size_t first = m;
+            size_t end = m;
+            bool hasCollate = false;
+            while (end < sig.size()) {
+                const Token &t = toks[sig[end]];
+                if (depth[end] < d || (depth[end] == d && (isPunct(t, ',') || isPunct(t, ';')
+                                                           || isWord(t, "limit") || isWord(t, "rows")
+                                                           || isWord(t, "range") || isWord(t, "groups"))))
+                    break;
+                if (depth[end] == d && isWord(t, "collate"))
+                    hasCollate = true;
+                ++end;
+            }
+            // Direction and null placement stay after the collation.
+            size_t exprEnd = end;
+            if (exprEnd >= first + 3 && (isWord(toks[sig[exprEnd - 1]], "first") || isWord(toks[sig[exprEnd - 1]], "last"))
+                && isWord(toks[sig[exprEnd - 2]], "nulls"))
+                exprEnd -= 2;
+            if (exprEnd >= first + 2 && (isWord(toks[sig[exprEnd - 1]], "asc") || isWord(toks[sig[exprEnd - 1]], "desc")))
+                --exprEnd;
+            if (!hasCollate && exprEnd > first) {
+                // A plain or qualified name stays as it is; an expression is put in parentheses.
+                bool plainName = true;
+                for (size_t x = first; x < exprEnd && plainName; ++x)
+                    plainName = (x - first) % 2 == 0 ? isName(toks[sig[x]]) : isPunct(toks[sig[x]], '.');
+                if (!plainName && exprEnd - first > 1) {
+                    toks[sig[first]].text.prepend(u'(');
+                    toks[sig[exprEnd - 1]].text += u')';
+                }
+                toks[sig[exprEnd - 1]].text += QStringLiteral(" COLLATE ") + QLatin1String(GermanCollation);
+                changed = true;
+            }
+            if (end < sig.size() && depth[end] == d && isPunct(toks[sig[end]], ',')) {
+                m = end + 1;
+                continue;
+            }
+            break;
+        }
+    }
+    if (!changed)
+        return statement;
+    QString out;
+    out.reserve(statement.size() + 32);
+    for (const Token &t : toks)
+        out += t.text;
     return out;
 }
 

@@ -21,4 +21,10 @@ enum class DoubleQuotes
 
 QString ToSqlite(const QString &statement, DoubleQuotes quotes = DoubleQuotes::Names);
 
+// A statement in SQLite's dialect with the German text order (order.h) for each ORDER BY term
+// that names no collation of its own ("ORDER BY Name DESC" -> "ORDER BY Name COLLATE GERMAN DESC").
+// Only SELECT statements (and WITH ... SELECT) change: a statement that creates something keeps
+// its text, so no schema ever names the collation.
+QString GermanOrderBy(const QString &statement);
+
 } // namespace platform::db

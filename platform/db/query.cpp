@@ -213,7 +213,7 @@ DataSet::SelectSpec Query::selectSpec()
         throw EDatabaseError(QStringLiteral("Keine SQL-Anweisung angegeben"));
     Connection *c = requireConnection();
     SelectSpec spec;
-    spec.sql = c->Translate(text);
+    spec.sql = GermanOrderBy(c->Translate(text));
     spec.named = paramValues();
     QString table = m_updateTable;
     if (table.isEmpty() && m_requestLive) {

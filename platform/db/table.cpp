@@ -3,8 +3,11 @@
 #include "platform/db/connection.h"
 #include "platform/db/datasource.h"
 #include "platform/db/engine_p.h"
+#include "platform/db/order.h"
 #include "platform/db/values_p.h"
 #include "platform/sys/errors.h"
+
+#include <QSet>
 
 #include <sqlite3.h>
 
@@ -43,6 +46,34 @@ QStringList indexColumns(Connection &c, const QString &table, const QString &ind
         cols << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info.get(), 0)));
     }
     return cols;
+}
+
+// The table's key columns in key order (none for a table without a declared key).
+QStringList keyColumns(Connection &c, const QString &table)
+{
+    detail::Statement info(c, QStringLiteral("SELECT name FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk"));
+    info.bind({}, {table});
+    QStringList out;
+    while (info.step())
+        out << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info.get(), 0)));
+    return out;
+}
+
+// Columns whose declared type holds text (or any value): they sort in German order. Numbers and
+// dates keep their plain order, and their indexes serve it.
+QSet<QString> textColumns(Connection &c, const QString &table)
+{
+    detail::Statement info(c, QStringLiteral("SELECT name, upper(type) FROM pragma_table_info(?1)"));
+    info.bind({}, {table});
+    QSet<QString> out;
+    while (info.step()) {
+        const QString type = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info.get(), 1)));
+        const bool text = type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB"))
+                          || type.contains(QLatin1String("TEXT"));
+        if (text || type.isEmpty() || (type.contains(QLatin1String("BLOB")) && !type.contains(QLatin1String("INT"))))
+            out.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info.get(), 0))).toLower());
+    }
+    return out;
 }
 
 } // namespace
@@ -141,6 +172,9 @@ QStringList Table::detailFieldList()
     QStringList fields = splitNames(m_detailFields);
     if (fields.isEmpty())
         fields = orderColumns().mid(0, count);
+    // Without an index the link is on the detail's key (a detail ordered by its key).
+    if (fields.isEmpty())
+        fields = keyColumns(*requireConnection(), m_tableName);
     if (fields.size() < count)
         throw EDatabaseError(QStringLiteral("%1: die Detailfelder der Verknüpfung fehlen").arg(m_tableName));
     return fields.mid(0, count);
@@ -189,8 +223,10 @@ DataSet::SelectSpec Table::selectSpec()
             spec.positional.clear();
     }
     QStringList order;
-    for (const QString &c : orderColumns())
-        order << detail::quoteIdent(c);
+    const QStringList columns = orderColumns();
+    const QSet<QString> texts = columns.isEmpty() ? QSet<QString>() : textColumns(*requireConnection(), m_tableName);
+    for (const QString &c : columns)
+        order << detail::quoteIdent(c) + (texts.contains(c.toLower()) ? QStringLiteral(" COLLATE ") + QLatin1String(GermanCollation) : QString());
     order << QStringLiteral("rowid");
     spec.sql += QStringLiteral(" ORDER BY ") + order.join(u',');
     return spec;

@@ -34,7 +34,8 @@ public:
 
     // Master/detail: the detail shows the rows whose DetailFields equal the MasterFields of the
     // master's current record and follows the master as it moves; a new detail row takes the
-    // master's values. Without DetailFields the leading fields of the index serve.
+    // master's values. Without DetailFields the leading fields of the index serve, and without an
+    // index the table's key.
     void SetMasterSource(DataSource *source);
     DataSource *MasterSource() const;
     void SetMasterFields(const QString &fields);

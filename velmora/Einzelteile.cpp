@@ -1,0 +1,98 @@
+#include "velmora/Einzelteile.h"
+
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbnavigator.h"
+#include "platform/ui/kit.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+using namespace platform::db;
+
+QPointer<TFeinzelteile> Feinzelteile;
+
+TFeinzelteile::TFeinzelteile(QWidget *parent) : platform::ui::Form(parent)
+{
+    using namespace platform::ui;
+    named(this, "Feinzelteile");
+    setCaption(QStringLiteral("Einzelteile der Rechnungen"));
+
+    Austausch = make<Table>(this, "Austausch");
+    Austausch->SetDatabaseName(QStringLiteral("zeb"));
+    Austausch->SetTableName(QStringLiteral("Austausch.DB"));
+    Austausch->SetIndexFieldNames(QStringLiteral("Ersatzteil"));
+    Austausch->AddField(QStringLiteral("Id"), ftAutoInc);
+    Austausch->AddField(QStringLiteral("Rid"), ftInteger);
+    Austausch->AddField(QStringLiteral("Ersatzteil"), ftString, 30);
+    Austausch->AddField(QStringLiteral("Betriebsstunden"), ftInteger);
+    Austausch->AddField(QStringLiteral("Notiz"), ftMemo);
+    DataSource1 = make<DataSource>(this, "DataSource1");
+    DataSource1->SetDataSet(Austausch);
+
+    Reparaturen = make<Table>(this, "Reparaturen");
+    Reparaturen->SetDatabaseName(QStringLiteral("zeb"));
+    Reparaturen->SetTableName(QStringLiteral("Reparaturen.DB"));
+    Reparaturen->SetIndexFieldNames(QStringLiteral("Id"));
+    Reparaturen->SetMasterSource(DataSource1);
+    Reparaturen->SetMasterFields(QStringLiteral("Rid"));
+    Reparaturen->SetDetailFields(QStringLiteral("Id"));
+    Reparaturen->AddField(QStringLiteral("Id"), ftAutoInc);
+    Reparaturen->AddField(QStringLiteral("Fid"), ftInteger);
+    Reparaturen->AddField(QStringLiteral("Datum"), ftDate);
+    Reparaturen->AddField(QStringLiteral("Firma"), ftString, 50);
+    Reparaturen->AddField(QStringLiteral("Kurztitel"), ftString, 30);
+    Reparaturen->AddField(QStringLiteral("Beschreibung"), ftMemo);
+    Reparaturen->AddField(QStringLiteral("Rec-Nr"), ftString, 20);
+    DataSource2 = make<DataSource>(this, "DataSource2");
+    DataSource2->SetDataSet(Reparaturen);
+
+    Panel1 = make<QWidget>(this, "Panel1");
+    DBNavigator1 = make<DBNavigator>(Panel1, "DBNavigator1");
+    DBNavigator1->setDataSource(DataSource1);
+    DBNavigator1->setVisibleButtons(AllNavButtons & ~navButton(nbEdit) & ~navButton(nbRefresh));
+    DBNavigator1->setShowHint(true);
+    auto *top = new QHBoxLayout(Panel1);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(DBNavigator1);
+    top->addStretch(1);
+
+    DBGrid1 = make<DBGrid>(this, "DBGrid1");
+    DBGrid1->setDataSource(DataSource1);
+    DBGrid1->setOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs | dgRowSelect
+                        | dgConfirmDelete | dgCancelOnExit);
+    DBGrid1->addColumn(QStringLiteral("Ersatzteil"), {}, 220);
+    DBGrid1->addColumn(QStringLiteral("Betriebsstunden"));
+    DBGrid1->columnsChanged();
+    DBGrid2 = make<DBGrid>(this, "DBGrid2");
+    DBGrid2->setDataSource(DataSource2);
+    DBGrid2->setOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs | dgRowSelect
+                        | dgConfirmDelete | dgCancelOnExit);
+    DBGrid2->setReadOnly(true);
+    DBGrid2->addColumn(QStringLiteral("Datum"));
+    DBGrid2->addColumn(QStringLiteral("Firma"));
+    DBGrid2->addColumn(QStringLiteral("Rec-Nr"));
+    DBGrid2->addColumn(QStringLiteral("Kurztitel"));
+    DBGrid2->columnsChanged();
+
+    auto *grids = new QHBoxLayout;
+    grids->addWidget(DBGrid1, 1);
+    grids->addWidget(DBGrid2, 1);
+    auto *form = new QVBoxLayout(this);
+    form->addWidget(Panel1);
+    form->addLayout(grids, 1);
+    resize(860, 520);
+
+    FormCreate();
+}
+
+TFeinzelteile::~TFeinzelteile() = default;
+
+void TFeinzelteile::FormCreate()
+{
+    Austausch->Open();
+    Reparaturen->Open();
+}
+
+} // namespace velmora

@@ -1,0 +1,72 @@
+#include "velmora/Kategorien.h"
+
+#include "platform/sys/application.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbnavigator.h"
+#include "platform/ui/kit.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+using namespace platform::db;
+
+TFkategorie::TFkategorie(QWidget *parent) : platform::ui::Dialog(parent)
+{
+    using namespace platform::ui;
+    named(this, "Fkategorie");
+    setWindowTitle(QStringLiteral("Einzelteil-Kategorien bearbeiten"));
+    setWindowFlag(Qt::Tool);
+
+    Table1 = make<Table>(this, "Table1");
+    Table1->SetDatabaseName(QStringLiteral("zeb"));
+    Table1->SetTableName(QStringLiteral("Tkategorie.db"));
+    Table1->AddField(QStringLiteral("Typname"), ftString, 20);
+    Table1->AddField(QStringLiteral("Reihe"), ftInteger);
+    DataSource1 = make<DataSource>(this, "DataSource1");
+    DataSource1->SetDataSet(Table1);
+
+    Panel1 = make<QWidget>(this, "Panel1");
+    DBNavigator1 = make<DBNavigator>(Panel1, "DBNavigator1");
+    DBNavigator1->setDataSource(DataSource1);
+    DBNavigator1->setVisibleButtons(AllNavButtons & ~navButton(nbEdit) & ~navButton(nbRefresh));
+    auto *top = new QHBoxLayout(Panel1);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(DBNavigator1);
+    top->addStretch(1);
+    DBGrid1 = make<DBGrid>(this, "DBGrid1");
+    DBGrid1->setDataSource(DataSource1);
+    DBGrid1->addColumn(QStringLiteral("Typname"), QStringLiteral("Kategorie"), 180);
+    DBGrid1->addColumn(QStringLiteral("Reihe"), {}, 60);
+    DBGrid1->columnsChanged();
+
+    auto *form = new QVBoxLayout(this);
+    form->addWidget(Panel1);
+    form->addWidget(DBGrid1, 1);
+    resize(340, 320);
+
+    FormCreate();
+}
+
+TFkategorie::~TFkategorie() = default;
+
+void TFkategorie::FormCreate()
+{
+    Table1->Open();
+}
+
+void TFkategorie::FormClose()
+{
+    if (Table1->State() == dsEdit || Table1->State() == dsInsert)
+        Table1->Post();
+}
+
+void TFkategorie::done(int result)
+{
+    if (!platform::sys::guarded([this] { FormClose(); }))
+        return;
+    platform::ui::Dialog::done(result);
+}
+
+} // namespace velmora

@@ -1,0 +1,444 @@
+#include "velmora/Verbrauch1.h"
+
+#include "velmora/Daten.h"
+#include "velmora/Kalender.h"
+
+#include "platform/db/connection.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/currency.h"
+#include "platform/sys/formats.h"
+#include "platform/sys/messages.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/datepicker.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbnavigator.h"
+#include "platform/ui/kit.h"
+#include "platform/ui/tabs.h"
+#include "platform/ui/toolbar.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
+
+namespace velmora {
+
+using namespace platform::db;
+using platform::sys::Format;
+
+QPointer<TFVerbrauch> FVerbrauch;
+
+namespace {
+
+// Runs the work inside a write transaction: committed when it succeeds, rolled back otherwise.
+void WriteTransaction(Connection *db, const std::function<void()> &work)
+{
+    db->StartTransactionImmediate();
+    try {
+        work();
+        db->Commit();
+    } catch (...) {
+        if (db->InTransaction())
+            db->Rollback();
+        throw;
+    }
+}
+
+bool editing(const DataSet *dataSet)
+{
+    return dataSet->State() == dsEdit || dataSet->State() == dsInsert;
+}
+
+QLabel *caption(QWidget *parent, const char *name, const QString &text, QWidget *buddy)
+{
+    auto *label = platform::ui::make<QLabel>(parent, name, text);
+    label->setBuddy(buddy);
+    return label;
+}
+
+} // namespace
+
+TFVerbrauch::TFVerbrauch(QWidget *parent) : platform::ui::Form(parent)
+{
+    platform::ui::named(this, "FVerbrauch");
+    setCaption(QStringLiteral("Verbrauch der Fahrzeuge"));
+    createDataSets();
+
+    auto *right = new QVBoxLayout;
+    right->addWidget(createToolBar());
+    Control = platform::ui::make<platform::ui::PageControl>(this, "Control");
+    Control->addTab(createOverviewPage(), QStringLiteral("Übersicht"));
+    Control->addTab(createInputPage(), QStringLiteral("Eingabe"));
+    Control->addTab(createPricePage(), QStringLiteral("Preis eingeben"));
+    Control->setActivePage(TabSheet2);
+    right->addWidget(Control, 1);
+
+    auto *form = new QHBoxLayout(this);
+    form->addWidget(createVehicleList());
+    form->addLayout(right, 1);
+    resize(980, 600);
+
+    wire();
+    FormCreate();
+}
+
+TFVerbrauch::~TFVerbrauch() = default;
+
+void TFVerbrauch::createDataSets()
+{
+    using platform::ui::make;
+    Fahrzeug = make<Table>(this, "Fahrzeug");
+    Fahrzeug->SetDatabaseName(QStringLiteral("zeb"));
+    Fahrzeug->SetTableName(QStringLiteral("Fahrzeug.db"));
+    Fahrzeug1 = make<DataSource>(this, "Fahrzeug1");
+    Fahrzeug1->SetDataSet(Fahrzeug);
+
+    TypSQL = make<Query>(this, "TypSQL");
+    TypSQL->SetDatabaseName(QStringLiteral("zeb"));
+    TypSQL->SQL().Add(QStringLiteral("select id,verbrauch from typ where verbrauch <> '' order by verbrauch"));
+    TypSQL1 = make<DataSource>(this, "TypSQL1");
+    TypSQL1->SetDataSet(TypSQL);
+
+    Verbrauch = make<Table>(this, "Verbrauch");
+    Verbrauch->SetDatabaseName(QStringLiteral("zeb"));
+    Verbrauch->SetTableName(QStringLiteral("Verbrauch.db"));
+    Verbrauch->SetIndexName(QStringLiteral("FIDidx"));
+    Verbrauch->SetMasterSource(Fahrzeug1);
+    Verbrauch->SetMasterFields(QStringLiteral("Id"));
+    VerbrauchId = Verbrauch->AddField(QStringLiteral("Id"), ftAutoInc);
+    VerbrauchFid = Verbrauch->AddField(QStringLiteral("Fid"), ftInteger);
+    VerbrauchDatum = Verbrauch->AddField(QStringLiteral("Datum"), ftDate);
+    VerbrauchVtyp = Verbrauch->AddField(QStringLiteral("Vtyp"), ftInteger);
+    VerbrauchMenge = Verbrauch->AddField(QStringLiteral("Menge"), ftFloat);
+    VerbrauchVtypname = Verbrauch->AddLookupField(QStringLiteral("Vtypname"), ftString, 30, QStringLiteral("Vtyp"),
+                                                  TypSQL, QStringLiteral("id"), QStringLiteral("verbrauch"));
+    VerbrauchVtypname->SetDisplayLabel(QStringLiteral("Verbrauch"));
+    Verbrauchverbrauchstd = AddVerbrauchstdField(*Verbrauch);
+    Verbrauchverbrauchstd->SetDisplayLabel(QStringLiteral("Verbrauch / h"));
+    VerbrauchStd = Verbrauch->AddField(QStringLiteral("Std"), ftFloat);
+    VerbrauchPreis = Verbrauch->AddField(QStringLiteral("Preis"), ftCurrency);
+    VerbrauchGesamtpreis = AddGesamtpreisField(*Verbrauch);
+    Verbrauch1 = make<DataSource>(this, "Verbrauch1");
+    Verbrauch1->SetDataSet(Verbrauch);
+}
+
+QWidget *TFVerbrauch::createVehicleList()
+{
+    using namespace platform::ui;
+    GroupBox1 = make<QGroupBox>(this, "GroupBox1", QStringLiteral("Fahrzeug"));
+    aktivbox = make<CheckBox>(GroupBox1, "aktivbox", QStringLiteral("aktive Fahrzeuge"));
+    aktivbox->setChecked(true);
+    DBGrid1 = make<DBGrid>(GroupBox1, "DBGrid1");
+    DBGrid1->setDataSource(Fahrzeug1);
+    DBGrid1->setOptions(dgColumnResize | dgColLines | dgRowLines | dgTabs | dgRowSelect | dgAlwaysShowSelection
+                        | dgConfirmDelete | dgCancelOnExit);
+    DBGrid1->setReadOnly(true);
+    DBGrid1->addColumn(QStringLiteral("Fahrzeug"), {}, 170);
+    auto *box = new QVBoxLayout(GroupBox1);
+    box->addWidget(aktivbox);
+    box->addWidget(DBGrid1, 1);
+    GroupBox1->setFixedWidth(210);
+    return GroupBox1;
+}
+
+QWidget *TFVerbrauch::createToolBar()
+{
+    using namespace platform::ui;
+    auto *top = new QWidget(this);
+    DBNavigator1 = make<DBNavigator>(top, "DBNavigator1");
+    DBNavigator1->setDataSource(Verbrauch1);
+    DBNavigator1->setVisibleButtons(MoveNavButtons);
+
+    ToolBar1 = make<ToolBar>(top, "ToolBar1");
+    ToolBar1->setShowCaptions(false);
+    ToolButton1 = ToolBar1->addButton(QStringLiteral("ToolButton1"), QStringLiteral("hinzufügen"),
+                                      QStringLiteral("Datensatz hinzufügen"), style()->standardIcon(QStyle::SP_FileIcon));
+    ToolButton2 = ToolBar1->addButton(QStringLiteral("ToolButton2"), QStringLiteral("löschen"),
+                                      QStringLiteral("Datensatz löschen"), style()->standardIcon(QStyle::SP_TrashIcon));
+    ToolButton3 = ToolBar1->addButton(QStringLiteral("ToolButton3"), QStringLiteral("sichern"),
+                                      QStringLiteral("Datensatz sichern"),
+                                      style()->standardIcon(QStyle::SP_DialogSaveButton));
+    ToolBar1->addSeparatorItem(QStringLiteral("ToolButton5"));
+    ToolButton4 = ToolBar1->addButton(QStringLiteral("ToolButton4"), QStringLiteral("Bericht"),
+                                      QStringLiteral("Bericht Drucken"),
+                                      style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+
+    Panel2 = make<QGroupBox>(top, "Panel2", QStringLiteral(" Preisvorgabe"));
+    vPreis = make<Edit>(Panel2, "vPreis");
+    setHint(vPreis, QStringLiteral("Preisvorgabe"));
+    vPreis->setMaximumWidth(80);
+    tdatum = make<CheckBox>(Panel2, "tdatum", QStringLiteral("Heute"));
+    auto *presets = new QHBoxLayout(Panel2);
+    presets->addWidget(vPreis);
+    presets->addWidget(tdatum);
+
+    auto *row = new QHBoxLayout(top);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(DBNavigator1);
+    row->addWidget(ToolBar1);
+    row->addWidget(Panel2);
+    row->addStretch(1);
+    return top;
+}
+
+platform::ui::DBGrid *TFVerbrauch::createRecordGrid(QWidget *parent, const char *name, bool overview)
+{
+    using namespace platform::ui;
+    auto *grid = make<DBGrid>(parent, name);
+    grid->setDataSource(Verbrauch1);
+    grid->setOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs | dgRowSelect
+                     | dgConfirmDelete | dgCancelOnExit);
+    grid->setReadOnly(true);
+    grid->addColumn(QStringLiteral("Datum"));
+    grid->addColumn(QStringLiteral("Vtypname"));
+    grid->addColumn(QStringLiteral("Menge"));
+    grid->addColumn(QStringLiteral("Std"));
+    if (overview) {
+        grid->addColumn(QStringLiteral("Preis"), QStringLiteral("Preis / L"));
+        grid->addColumn(QStringLiteral("verbrauchstd"));
+    } else {
+        grid->addColumn(QStringLiteral("verbrauchstd"));
+        grid->addColumn(QStringLiteral("Preis"));
+    }
+    grid->addColumn(QStringLiteral("Gesamtpreis"));
+    grid->columnsChanged();
+    return grid;
+}
+
+QWidget *TFVerbrauch::createOverviewPage()
+{
+    TabSheet1 = platform::ui::make<QWidget>(this, "TabSheet1");
+    DBGrid2 = createRecordGrid(TabSheet1, "DBGrid2", true);
+    auto *page = new QVBoxLayout(TabSheet1);
+    page->addWidget(DBGrid2);
+    return TabSheet1;
+}
+
+QWidget *TFVerbrauch::createInputPage()
+{
+    using namespace platform::ui;
+    TabSheet2 = make<QWidget>(this, "TabSheet2");
+    GroupBox2 = make<QGroupBox>(TabSheet2, "GroupBox2", QStringLiteral("Verbrauch eingeben"));
+    EditDatum = make<DBEdit>(GroupBox2, "EditDatum");
+    EditDatum->setDataSource(Verbrauch1);
+    EditDatum->setDataField(QStringLiteral("Datum"));
+    SpeedButton1 = make<QToolButton>(GroupBox2, "SpeedButton1");
+    SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setText(QStringLiteral("..."));
+    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    DBLookupComboBox1 = make<DBLookupComboBox>(GroupBox2, "DBLookupComboBox1");
+    DBLookupComboBox1->setDataSource(Verbrauch1);
+    DBLookupComboBox1->setDataField(QStringLiteral("Vtypname"));
+    EditMenge = make<DBEdit>(GroupBox2, "EditMenge");
+    EditMenge->setDataSource(Verbrauch1);
+    EditMenge->setDataField(QStringLiteral("Menge"));
+    Editstd = make<DBEdit>(GroupBox2, "Editstd");
+    Editstd->setDataSource(Verbrauch1);
+    Editstd->setDataField(QStringLiteral("Std"));
+    EditPreis = make<DBEdit>(GroupBox2, "EditPreis");
+    EditPreis->setDataSource(Verbrauch1);
+    EditPreis->setDataField(QStringLiteral("Preis"));
+
+    auto *fields = new QGridLayout(GroupBox2);
+    fields->addWidget(caption(GroupBox2, "Label1", QStringLiteral("Datum"), EditDatum), 0, 0);
+    auto *date = new QHBoxLayout;
+    date->addWidget(EditDatum);
+    date->addWidget(SpeedButton1);
+    fields->addLayout(date, 0, 1);
+    fields->addWidget(caption(GroupBox2, "Label2", QStringLiteral("Verbrauch"), DBLookupComboBox1), 0, 2);
+    fields->addWidget(DBLookupComboBox1, 0, 3);
+    fields->addWidget(caption(GroupBox2, "Label3", QStringLiteral("Menge"), EditMenge), 1, 0);
+    fields->addWidget(EditMenge, 1, 1);
+    fields->addWidget(caption(GroupBox2, "Label4", QStringLiteral("Stunden"), Editstd), 1, 2);
+    fields->addWidget(Editstd, 1, 3);
+    fields->addWidget(caption(GroupBox2, "Label5", QStringLiteral("Preis / L"), EditPreis), 2, 0);
+    fields->addWidget(EditPreis, 2, 1);
+    fields->setColumnStretch(4, 1);
+
+    DBGrid3 = createRecordGrid(TabSheet2, "DBGrid3", false);
+    auto *page = new QVBoxLayout(TabSheet2);
+    page->addWidget(GroupBox2);
+    page->addWidget(DBGrid3, 1);
+    return TabSheet2;
+}
+
+QWidget *TFVerbrauch::createPricePage()
+{
+    using namespace platform::ui;
+    TabSheet3 = make<QWidget>(this, "TabSheet3");
+    GroupBox3 = make<QGroupBox>(TabSheet3, "GroupBox3", QStringLiteral("Verbrauch eingeben"));
+    von = make<DateTimePicker>(GroupBox3, "von");
+    bis = make<DateTimePicker>(GroupBox3, "bis");
+    vbox = make<ComboBox>(GroupBox3, "vbox");
+    vbox->setStyle(ComboStyle::DropDownList);
+    Preis = make<Edit>(GroupBox3, "Preis");
+    Preis->setMaximumWidth(80);
+    Button1 = make<Button>(GroupBox3, "Button1", QStringLiteral("&Ausführung!"));
+
+    auto *fields = new QGridLayout(GroupBox3);
+    fields->addWidget(caption(GroupBox3, "Label6", QStringLiteral("von"), von), 0, 0);
+    fields->addWidget(von, 0, 1);
+    fields->addWidget(caption(GroupBox3, "Label7", QStringLiteral("bis"), bis), 0, 2);
+    fields->addWidget(bis, 0, 3);
+    fields->addWidget(caption(GroupBox3, "Label8", QStringLiteral("Verbrauch"), vbox), 1, 0);
+    fields->addWidget(vbox, 1, 1);
+    fields->addWidget(caption(GroupBox3, "Label9", QStringLiteral("Preis / L"), Preis), 1, 2);
+    fields->addWidget(Preis, 1, 3);
+    fields->addWidget(Button1, 1, 4);
+    fields->setColumnStretch(5, 1);
+
+    DBGrid4 = createRecordGrid(TabSheet3, "DBGrid4", false);
+    auto *page = new QVBoxLayout(TabSheet3);
+    page->addWidget(GroupBox3);
+    page->addWidget(DBGrid4, 1);
+    return TabSheet3;
+}
+
+void TFVerbrauch::wire()
+{
+    using namespace platform::ui;
+    on(aktivbox, &CheckBox::OnClick, this, &TFVerbrauch::aktivboxClick);
+    on(ToolButton1, &ToolButton::OnClick, this, &TFVerbrauch::ToolButton1Click);
+    on(ToolButton2, &ToolButton::OnClick, this, &TFVerbrauch::ToolButton2Click);
+    on(ToolButton3, &ToolButton::OnClick, this, &TFVerbrauch::ToolButton3Click);
+    on(SpeedButton1, &QToolButton::clicked, this, &TFVerbrauch::SpeedButton1Click);
+    on(Button1, &Button::OnClick, this, &TFVerbrauch::Button1Click);
+    Verbrauch->OnCalcFields = [this](DataSet &d) { VerbrauchCalcFields(d); };
+}
+
+void TFVerbrauch::FormCreate()
+{
+    Verbrauch->Open();
+    Fahrzeug->Open();
+    TypSQL->Open();
+    aktivboxClick();
+
+    // Consumables with their ids, as many as the pick list holds.
+    QStringList names;
+    VerbrauchsIds.clear();
+    for (TypSQL->First(); !TypSQL->Eof(); TypSQL->Next()) {
+        names << TypSQL->FieldByName(QStringLiteral("verbrauch"))->AsString();
+        VerbrauchsIds << TypSQL->FieldByName(QStringLiteral("id"))->AsInteger();
+    }
+    TypSQL->First();
+    vbox->setItems(names);
+    vbox->setItemIndex(names.isEmpty() ? -1 : 0);
+    Button1->setEnabled(!names.isEmpty());
+
+    bis->setDate(platform::sys::Clock::today());
+    von->setDate(platform::sys::Clock::today());
+}
+
+void TFVerbrauch::aktivboxClick()
+{
+    if (aktivbox->Checked()) {
+        Fahrzeug->SetFilter(QStringLiteral("aktiv"));
+        Fahrzeug->SetFiltered(true);
+    } else {
+        Fahrzeug->SetFiltered(false);
+    }
+}
+
+void TFVerbrauch::VerbrauchCalcFields(DataSet &dataSet)
+{
+    CalcVerbrauchstd(dataSet);
+    CalcGesamtpreis(dataSet);
+}
+
+void TFVerbrauch::ToolButton1Click()
+{
+    // A record typed without a vehicle would belong to none and never show again.
+    if (Fahrzeug->IsEmpty())
+        return;
+    Control->setActivePage(TabSheet2);
+    EditDatum->setFocus();
+    Verbrauch->Insert();
+    if (!vPreis->Text().isEmpty())
+        VerbrauchPreis->SetText(vPreis->Text());
+    if (tdatum->Checked())
+        VerbrauchDatum->SetAsDateTime(QDateTime(platform::sys::Clock::today(), QTime(0, 0)));
+}
+
+void TFVerbrauch::ToolButton2Click()
+{
+    if (Verbrauch->IsEmpty())
+        return;
+    const QString question = Format(QStringLiteral("Wollen Sie wirklich den Eintrag vom %s löschen?"),
+                                    {platform::sys::DateToStr(VerbrauchDatum->AsDateTime().date())});
+    if (platform::sys::Confirm(question))
+        Verbrauch->Delete();
+}
+
+void TFVerbrauch::ToolButton3Click()
+{
+    if (editing(Verbrauch))
+        Verbrauch->Post();
+}
+
+void TFVerbrauch::SpeedButton1Click()
+{
+    // The date goes into a record of the selected vehicle; without one there is none to take it.
+    if (Fahrzeug->IsEmpty())
+        return;
+    Kalenderform = new TKalenderform;
+    Kalenderform->ShowModal();
+    if (Kalenderform->Auswahl.isEmpty())
+        return;
+    Verbrauch->Edit();
+    VerbrauchDatum->SetAsString(Kalenderform->Auswahl);
+}
+
+void TFVerbrauch::Button1Click()
+{
+    if (Preis->Text().trimmed().isEmpty()) {
+        platform::sys::ShowMessage(QStringLiteral("Bitte den Preis eingeben"));
+        return;
+    }
+    const int entry = vbox->ItemIndex();
+    if (entry < 0 || entry >= VerbrauchsIds.size())
+        return;
+    if (editing(Verbrauch))
+        Verbrauch->Post();
+    // Converted as the currency field converts it, before anything changes.
+    const platform::sys::Currency price(platform::sys::StrToFloat(Preis->Text()));
+    const QString filter = Format(QStringLiteral("Datum >= '%s' and Datum <= '%s' and vtyp = %d"),
+                                  {von->Text(), bis->Text(), QString::number(VerbrauchsIds.at(entry))});
+
+    // Every matching record gets the price, or none does; the filter goes off however it ends.
+    Verbrauch->DisableControls();
+    try {
+        Verbrauch->SetFilter(filter);
+        Verbrauch->SetFiltered(true);
+        WriteTransaction(Verbrauch->Database(), [&] {
+            for (Verbrauch->First(); !Verbrauch->Eof(); Verbrauch->Next()) {
+                Verbrauch->Edit();
+                VerbrauchPreis->SetAsCurrency(price);
+                Verbrauch->Post();
+            }
+        });
+        Verbrauch->SetFiltered(false);
+    } catch (...) {
+        Verbrauch->Cancel();
+        Verbrauch->SetFiltered(false);
+        // The rows as the database holds them after the rollback.
+        Verbrauch->Refresh();
+        Verbrauch->EnableControls();
+        throw;
+    }
+    Verbrauch->EnableControls();
+}
+
+void TFVerbrauch::FormClose()
+{
+    if (editing(Verbrauch))
+        Verbrauch->Post();
+}
+
+} // namespace velmora

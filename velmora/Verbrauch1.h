@@ -1,0 +1,124 @@
+#pragma once
+// TFVerbrauch: the consumption records of one vehicle at a time (date, consumable, litres,
+// operating hours, price per litre), with presets for new records and one price per litre set
+// on many records at once.
+
+#include "platform/db/datasource.h"
+#include "platform/db/query.h"
+#include "platform/db/table.h"
+#include "platform/ui/mdi.h"
+
+#include <QList>
+#include <QPointer>
+
+class QGroupBox;
+class QLabel;
+class QToolButton;
+
+namespace platform::ui {
+class Button;
+class CheckBox;
+class ComboBox;
+class DateTimePicker;
+class DBEdit;
+class DBGrid;
+class DBLookupComboBox;
+class DBNavigator;
+class Edit;
+class PageControl;
+class ToolBar;
+class ToolButton;
+} // namespace platform::ui
+
+namespace velmora {
+
+class TFVerbrauch : public platform::ui::Form
+{
+    Q_OBJECT
+public:
+    explicit TFVerbrauch(QWidget *parent = nullptr);
+    ~TFVerbrauch() override;
+
+    // Datasets
+    platform::db::Table *Fahrzeug = nullptr;
+    platform::db::DataSource *Fahrzeug1 = nullptr;
+    platform::db::Table *Verbrauch = nullptr;
+    platform::db::DataSource *Verbrauch1 = nullptr;
+    platform::db::Query *TypSQL = nullptr;
+    platform::db::DataSource *TypSQL1 = nullptr;
+    platform::db::Field *VerbrauchId = nullptr;
+    platform::db::Field *VerbrauchFid = nullptr;
+    platform::db::Field *VerbrauchDatum = nullptr;
+    platform::db::Field *VerbrauchVtyp = nullptr;
+    platform::db::Field *VerbrauchMenge = nullptr;
+    platform::db::Field *VerbrauchVtypname = nullptr;
+    platform::db::Field *Verbrauchverbrauchstd = nullptr;
+    platform::db::Field *VerbrauchStd = nullptr;
+    platform::db::Field *VerbrauchPreis = nullptr;
+    platform::db::Field *VerbrauchGesamtpreis = nullptr;
+    // The consumable ids in the order of the entries of vbox.
+    QList<int> VerbrauchsIds;
+
+    // Vehicles
+    QGroupBox *GroupBox1 = nullptr; // "Fahrzeug"
+    platform::ui::CheckBox *aktivbox = nullptr;
+    platform::ui::DBGrid *DBGrid1 = nullptr;
+    // Navigator, tool bar and presets
+    platform::ui::DBNavigator *DBNavigator1 = nullptr;
+    platform::ui::ToolBar *ToolBar1 = nullptr;
+    platform::ui::ToolButton *ToolButton1 = nullptr; // "Datensatz hinzufügen"
+    platform::ui::ToolButton *ToolButton2 = nullptr; // "Datensatz löschen"
+    platform::ui::ToolButton *ToolButton3 = nullptr; // "Datensatz sichern"
+    platform::ui::ToolButton *ToolButton4 = nullptr; // "Bericht Drucken"
+    QGroupBox *Panel2 = nullptr; // " Preisvorgabe"
+    platform::ui::Edit *vPreis = nullptr;
+    platform::ui::CheckBox *tdatum = nullptr;
+    // Pages
+    platform::ui::PageControl *Control = nullptr;
+    QWidget *TabSheet1 = nullptr; // "Übersicht"
+    platform::ui::DBGrid *DBGrid2 = nullptr;
+    QWidget *TabSheet2 = nullptr; // "Eingabe"
+    QGroupBox *GroupBox2 = nullptr;
+    platform::ui::DBEdit *EditDatum = nullptr;
+    QToolButton *SpeedButton1 = nullptr;
+    platform::ui::DBLookupComboBox *DBLookupComboBox1 = nullptr;
+    platform::ui::DBEdit *EditMenge = nullptr;
+    platform::ui::DBEdit *Editstd = nullptr;
+    platform::ui::DBEdit *EditPreis = nullptr;
+    platform::ui::DBGrid *DBGrid3 = nullptr;
+    QWidget *TabSheet3 = nullptr; // "Preis eingeben"
+    QGroupBox *GroupBox3 = nullptr;
+    platform::ui::DateTimePicker *von = nullptr;
+    platform::ui::DateTimePicker *bis = nullptr;
+    platform::ui::ComboBox *vbox = nullptr;
+    platform::ui::Edit *Preis = nullptr;
+    platform::ui::Button *Button1 = nullptr; // "&Ausführung!"
+    platform::ui::DBGrid *DBGrid4 = nullptr;
+
+    void FormCreate();
+    void aktivboxClick();
+    void ToolButton1Click();
+    void ToolButton2Click();
+    void ToolButton3Click();
+    void SpeedButton1Click();
+    void Button1Click();
+    void VerbrauchCalcFields(platform::db::DataSet &dataSet);
+
+protected:
+    void FormClose() override;
+
+private:
+    void createDataSets();
+    QWidget *createVehicleList();
+    QWidget *createToolBar();
+    QWidget *createOverviewPage();
+    QWidget *createInputPage();
+    QWidget *createPricePage();
+    platform::ui::DBGrid *createRecordGrid(QWidget *parent, const char *name, bool withPriceTitle);
+    void wire();
+};
+
+// The consumption window while it exists.
+extern QPointer<TFVerbrauch> FVerbrauch;
+
+} // namespace velmora

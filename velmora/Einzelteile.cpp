@@ -1,5 +1,6 @@
 #include "velmora/Einzelteile.h"
 
+#include "platform/sys/application.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/kit.h"
@@ -84,7 +85,8 @@ TFeinzelteile::TFeinzelteile(QWidget *parent) : platform::ui::Form(parent)
     form->addLayout(grids, 1);
     resize(860, 520);
 
-    FormCreate();
+    // A table that cannot be opened shows its error; the window opens all the same.
+    platform::sys::guarded([this] { FormCreate(); });
 }
 
 TFeinzelteile::~TFeinzelteile() = default;

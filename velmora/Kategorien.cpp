@@ -46,7 +46,8 @@ TFkategorie::TFkategorie(QWidget *parent) : platform::ui::Dialog(parent)
     form->addWidget(DBGrid1, 1);
     resize(340, 320);
 
-    FormCreate();
+    // A table that cannot be opened shows its error; the window opens all the same.
+    platform::sys::guarded([this] { FormCreate(); });
 }
 
 TFkategorie::~TFkategorie() = default;

@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/sys/formats.h"
 #include "platform/sys/messages.h"
+#include "platform/sys/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/tabs.h"
 #include "platform/ui/toolbar.h"
 
+#include <QColor>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -104,7 +106,8 @@ TFreparatur::TFreparatur(QWidget *parent) : platform::ui::Form(parent)
     resize(900, 620);
 
     wire();
-    FormCreate();
+    // A table that cannot be opened shows its error; the window opens all the same.
+    platform::sys::guarded([this] { FormCreate(); });
 }
 
 TFreparatur::~TFreparatur() = default;
@@ -242,7 +245,7 @@ QWidget *TFreparatur::createOverviewPage()
     DBGrid2->addColumn(QStringLiteral("Firma"));
     DBGrid2->addColumn(QStringLiteral("Kurztitel"));
     DBGrid2->addColumn(QStringLiteral("Rec-Nr"));
-    DBGrid2->addColumn(QStringLiteral("Betrag"));
+    DBGrid2->addColumn(QStringLiteral("Betrag")).FontColor = QColor(0x80, 0, 0); // maroon
     DBGrid2->columnsChanged();
     StatusBar1 = make<StatusBar>(TabSheet2, "StatusBar1");
     StatusBar1->addPanel(300, QStringLiteral("Doppelklick öffnet Liste der Ersatzteile"));

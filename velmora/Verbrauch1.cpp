@@ -8,6 +8,7 @@
 #include "platform/sys/currency.h"
 #include "platform/sys/formats.h"
 #include "platform/sys/messages.h"
+#include "platform/sys/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/datepicker.h"
 #include "platform/ui/dbcontrols.h"
@@ -86,7 +87,8 @@ TFVerbrauch::TFVerbrauch(QWidget *parent) : platform::ui::Form(parent)
     resize(980, 600);
 
     wire();
-    FormCreate();
+    // A table that cannot be opened shows its error; the window opens all the same.
+    platform::sys::guarded([this] { FormCreate(); });
 }
 
 TFVerbrauch::~TFVerbrauch() = default;
@@ -281,6 +283,7 @@ QWidget *TFVerbrauch::createPricePage()
     Preis = make<Edit>(GroupBox3, "Preis");
     Preis->setMaximumWidth(80);
     Button1 = make<Button>(GroupBox3, "Button1", QStringLiteral("&Ausführung!"));
+    Button1->setEnabled(false);
 
     auto *fields = new QGridLayout(GroupBox3);
     fields->addWidget(caption(GroupBox3, "Label6", QStringLiteral("von"), von), 0, 0);

@@ -400,3 +400,18 @@ TEST_F(RecordsTest, TheThreeWindowsOpenOnTheBuiltDemoData)
     EXPECT_FALSE(velmora::Feinzelteile->Austausch->IsEmpty());
     EXPECT_EQ(messages().count(), 0) << messages().texts().join(u'\n').toStdString();
 }
+
+TEST_F(RecordsTest, WithoutTheDatabaseTheWindowsOpenWithTheError)
+{
+    ASSERT_TRUE(QFile::remove(m_db));
+    start();
+    messages().clear();
+    for (const char *item : {"Verbrauch1", "Reparaturen1", "Einzelteile1"})
+        ASSERT_TRUE(testsupport::click(FMain, item));
+    EXPECT_EQ(FMain->MDIChildCount(), 3);
+    EXPECT_EQ(messages().count(), 3);
+    for (const QString &text : messages().texts())
+        EXPECT_TRUE(text.contains("zeb.db")) << text.toStdString();
+    EXPECT_FALSE(velmora::FVerbrauch->Button1->isEnabled());
+    EXPECT_FALSE(QFile::exists(m_db));
+}

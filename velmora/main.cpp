@@ -1,10 +1,14 @@
 #include "velmora/main.h"
 
 #include "velmora/Daten.h"
+#include "velmora/Einzelteile.h"
 #include "velmora/Fahrzeug.h"
 #include "velmora/Info.h"
+#include "velmora/Kategorien.h"
+#include "velmora/Reparaturen1.h"
 #include "velmora/Typen.h"
 #include "velmora/Update.h"
+#include "velmora/Verbrauch1.h"
 
 #include "common/Report.h"
 #include "platform/sys/messages.h"
@@ -183,22 +187,24 @@ void TFMain::HerstellerVerbrauchsstoffe1Click()
 
 void TFMain::ErsatzteilKategorien1Click()
 {
-    // The category dialog comes with the repair windows.
+    TFkategorie dialog;
+    dialog.ShowModal();
 }
 
 void TFMain::Verbrauch1Click()
 {
-    // The consumption window comes with its own unit.
+    ShowChild(FVerbrauch, [] { return new TFVerbrauch; }, true);
 }
 
 void TFMain::Reparaturen1Click()
 {
-    // The repair window comes with its own unit.
+    ShowChild(Freparatur, [] { return new TFreparatur; }, true);
 }
 
 void TFMain::Einzelteile1Click()
 {
-    // The parts window comes with its own unit; an open one is left where it is.
+    // An open parts window is left where it is.
+    CreateChild(Feinzelteile, [] { return new TFeinzelteile; }, true);
 }
 
 void TFMain::GrafikVerbrauch1Click()

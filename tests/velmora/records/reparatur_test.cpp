@@ -357,7 +357,8 @@ TEST_F(RecordsTest, CategoryDialogPostsOnClose)
 
 TEST_F(RecordsTest, PartsWindowListsEveryPartByNameWithItsInvoice)
 {
-    exec(invoice(1, "2007-05-10", {"Zündkerze:10:1", "Filter:5:1"}) + invoice(2, "2006-05-10", {"Bremse:7:3"})
+    exec(invoice(1, "2007-05-10", {"Zündkerze:10:1", "Filter:5:1", "Ölfilter:3:1"})
+         + invoice(2, "2006-05-10", {"Bremse:7:3", "achse:1:2"})
          + "INSERT INTO Austausch (Rid, Ersatzteil) VALUES (99, 'Lose');");
     start();
     ASSERT_TRUE(testsupport::click(FMain, "Einzelteile1"));
@@ -367,7 +368,7 @@ TEST_F(RecordsTest, PartsWindowListsEveryPartByNameWithItsInvoice)
     for (parts->First(); !parts->Eof(); parts->Next())
         rows << parts->FieldByName("Ersatzteil")->AsString() + " "
                     + velmora::Feinzelteile->Reparaturen->FieldByName("Rec-Nr")->AsString();
-    EXPECT_EQ(rows, (QStringList{"Bremse R-2", "Filter R-1", "Lose ", "Zündkerze R-1"}));
+    EXPECT_EQ(rows, (QStringList{"achse R-2", "Bremse R-2", "Filter R-1", "Lose ", "Ölfilter R-1", "Zündkerze R-1"}));
     EXPECT_EQ(velmora::Feinzelteile->DBGrid2->dataModel()->rowCount(), 1);
 
     // A second use leaves the window behind the one in front.

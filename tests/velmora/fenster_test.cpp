@@ -319,17 +319,19 @@ TEST_F(VelmoraTest, ChooserTakesOnlyAClickedRow)
 
 TEST_F(VelmoraTest, ChooserStartsWithAllVehiclesAndTheActiveBoxFilters)
 {
+    // Names in German order: Ö with O, a after A.
+    exec("INSERT INTO Fahrzeug (Fahrzeug, Aktiv) VALUES ('Öltank', 0), ('anhänger 2', 1)");
     start();
     velmora::TFFahrzeugWahl wahl;
     EXPECT_TRUE(wahl.aktivbox->Checked());
-    const QStringList all = {"Anhänger", "Bagger 210", "Bagger 320", "Radlader L 120"};
+    const QStringList all = {"Anhänger", "anhänger 2", "Bagger 210", "Bagger 320", "Öltank", "Radlader L 120"};
     EXPECT_EQ(column(wahl.QFahrzeug, "Fahrzeug"), all);
     wahl.aktivbox->setChecked(false);
     EXPECT_EQ(column(wahl.QFahrzeug, "Fahrzeug"), all);
     // Inactive and unflagged vehicles are left out.
     wahl.aktivbox->setChecked(true);
-    EXPECT_EQ(column(wahl.QFahrzeug, "Fahrzeug"), QStringList({"Bagger 210", "Radlader L 120"}));
-    EXPECT_EQ(wahl.DBGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(column(wahl.QFahrzeug, "Fahrzeug"), QStringList({"anhänger 2", "Bagger 210", "Radlader L 120"}));
+    EXPECT_EQ(wahl.DBGrid1->model()->rowCount(), 3);
     wahl.aktivbox->setChecked(false);
-    EXPECT_EQ(wahl.DBGrid1->model()->rowCount(), 4);
+    EXPECT_EQ(wahl.DBGrid1->model()->rowCount(), 6);
 }

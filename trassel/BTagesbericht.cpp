@@ -28,12 +28,12 @@ struct ReportColumn
 
 const ReportColumn Columns[] = {
     {"Datum", "Datum", 0, 18},
-    {"Zug", "Zug", 19, 13},
-    {"Terminal", "Terminal", 32, 40},
-    {"Sollzeit", "Sollzeit", 73, 13},
-    {"Istzeit", "Istzeit", 86, 11},
-    {"Verspaetung", "Verspätung", 93, 18},
-    {"Bemerkung", "Bemerkung", 112, 73},
+    {"Zug", "Zug", 19, 10},
+    {"Terminal", "Terminal", 30, 40},
+    {"Sollzeit", "Sollzeit", 71, 10},
+    {"Istzeit", "Istzeit", 83.5, 9},
+    {"Verspaetung", "Verspätung", 93, 19},
+    {"Bemerkung", "Bemerkung", 113, 72},
 };
 
 } // namespace
@@ -91,7 +91,7 @@ void TBeTag::buildReport()
 
     const ReportColumn &lateness = Columns[5];
     auto *summary = new Band(Bericht, BandType::Summary, QStringLiteral("SummaryBand1"), 8);
-    new Shape(summary, QStringLiteral("QRShape1"), ShapeKind::HorzLine, QRectF(lateness.left + 6, 0.5, 12, 1));
+    new Shape(summary, QStringLiteral("QRShape1"), ShapeKind::HorzLine, QRectF(lateness.left + lateness.width - 12, 0.5, 12, 1));
     auto *sum = new Expr(summary, QStringLiteral("Summe"), QStringLiteral("sum(verspaetung)"),
                          QRectF(lateness.left, 2, lateness.width, 4.5));
     sum->setFont(arial(10, true));

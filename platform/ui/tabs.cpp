@@ -84,6 +84,7 @@ void TabControl::setTabs(const QStringList &captions)
     for (const auto &c : captions)
         m_bar->addTab(c);
     --m_silent;
+    tabsChanged();
 }
 
 int TabControl::addTab(const QString &caption)
@@ -91,6 +92,7 @@ int TabControl::addTab(const QString &caption)
     ++m_silent;
     const int i = m_bar->addTab(caption);
     --m_silent;
+    tabsChanged();
     return i;
 }
 
@@ -102,6 +104,7 @@ void TabControl::deleteTab(int index)
     ++m_silent;
     m_bar->removeTab(index);
     --m_silent;
+    tabsChanged();
 }
 
 void TabControl::clearTabs()
@@ -114,6 +117,13 @@ void TabControl::setTabIndex(int index)
     ++m_silent;
     m_bar->setCurrentIndex(index);
     --m_silent;
+}
+
+void TabControl::tabsChanged()
+{
+    // A hidden tab bar does not tell its layout that its height changed; a layout that measured it
+    // without tabs would keep it at no height.
+    m_bar->updateGeometry();
 }
 
 void TabControl::setBodyWidget(QWidget *widget)

@@ -56,6 +56,8 @@ signals:
     void OnChange();
 
 private:
+    void tabsChanged();
+
     UserTabBar *m_bar;
     QWidget *m_body;
     int m_silent = 0;

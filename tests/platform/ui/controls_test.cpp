@@ -14,6 +14,7 @@
 
 #include "support/seams.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QTableView>
 #include <QTest>
@@ -261,6 +262,25 @@ TEST(TabControl, DeletingAMissingTabRaisesTheTabError)
     } catch (const platform::sys::EListError &e) {
         EXPECT_EQ(e.message(), "Registerseite mit Index 0 konnte nicht gelöscht werden");
     }
+}
+
+// Tabs added while the control is hidden (a page not shown yet) still take their height once
+// it shows, even when its layout was measured before.
+TEST(TabControl, TabsAddedWhileHiddenShowAfterwards)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *tabs = new TabControl;
+    layout->addWidget(tabs);
+    tabs->setBodyWidget(new QTableView);
+    window.hide();
+    (void)window.sizeHint(); // measured while there is no tab
+    tabs->addTab("Alle");
+    tabs->setTabs({"Nord", "Süd"});
+    window.resize(400, 300);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_GT(tabs->tabBar()->height(), 10);
 }
 
 TEST(PageControl, HiddenTabKeepsItsPage)

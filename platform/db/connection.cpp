@@ -53,6 +53,41 @@ bool onlyTrailer(const char *p)
     return true;
 }
 
+// The engine's errors about the file itself, in German naming the file, the engine's own text
+// after it; other errors (a statement's) keep the engine's text.
+QString engineMessage(int code, const QString &engineText, const QString &path)
+{
+    QString text;
+    switch (code & 0xFF) {
+    case SQLITE_NOTADB:
+        text = QStringLiteral("Die Datei %1 ist keine Datenbank");
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        text = QStringLiteral("Die Datenbank %1 ist von einem anderen Programm gesperrt");
+        break;
+    case SQLITE_READONLY:
+        text = QStringLiteral("Die Datenbank %1 ist schreibgeschützt");
+        break;
+    case SQLITE_FULL:
+        text = QStringLiteral("Die Datenbank %1 kann nicht geschrieben werden: der Datenträger ist voll");
+        break;
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        text = QStringLiteral("Die Datenbank %1 kann nicht geöffnet werden");
+        break;
+    case SQLITE_CORRUPT:
+        text = QStringLiteral("Die Datenbank %1 ist beschädigt");
+        break;
+    case SQLITE_IOERR:
+        text = QStringLiteral("Die Datenbank %1 kann nicht gelesen oder geschrieben werden");
+        break;
+    default:
+        return engineText;
+    }
+    return text.arg(path) + QStringLiteral(" (") + engineText + u')';
+}
+
 } // namespace
 
 struct Connection::Cache
@@ -132,7 +167,9 @@ void Connection::Open()
     m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeout));
     QString failure;
     if (!m_db.open()) {
-        failure = m_db.lastError().text();
+        bool numeric = false;
+        const int code = m_db.lastError().nativeErrorCode().toInt(&numeric);
+        failure = engineMessage(numeric ? code : SQLITE_CANTOPEN, m_db.lastError().driverText(), path);
     } else {
         const QVariant h = m_db.driver()->handle();
         if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
@@ -146,7 +183,7 @@ void Connection::Open()
         // A file that is no database fails here rather than at the first dataset.
         char *err = nullptr;
         if (sqlite3_exec(m_handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err) != SQLITE_OK) {
-            failure = QString::fromUtf8(err ? err : sqlite3_errmsg(m_handle));
+            failure = engineMessage(sqlite3_extended_errcode(m_handle), QString::fromUtf8(err ? err : sqlite3_errmsg(m_handle)), path);
             sqlite3_free(err);
             m_handle = nullptr;
         }
@@ -156,7 +193,7 @@ void Connection::Open()
         m_db.close();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_qtName);
-        throw EDatabaseError(QStringLiteral("%1: %2").arg(failure, path));
+        throw EDatabaseError(failure.contains(path) ? failure : QStringLiteral("%1: %2").arg(failure, path));
     }
     m_openedPath = absolute;
 }
@@ -213,7 +250,8 @@ sqlite3_stmt *Connection::cachedStatement(const QString &sql)
 
 void Connection::raiseEngineError(const QString &context) const
 {
-    QString msg = m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle)) : QStringLiteral("Datenbank nicht geöffnet");
+    QString msg = m_handle ? engineMessage(sqlite3_extended_errcode(m_handle), QString::fromUtf8(sqlite3_errmsg(m_handle)), m_openedPath)
+                           : QStringLiteral("Datenbank nicht geöffnet");
     if (!context.isEmpty())
         msg = context + QStringLiteral(": ") + msg;
     throw EDatabaseError(msg);
@@ -224,7 +262,7 @@ void Connection::execPlain(const char *sql)
     ensureOpen();
     char *err = nullptr;
     if (sqlite3_exec(m_handle, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString msg = QString::fromUtf8(err ? err : sqlite3_errmsg(m_handle));
+        const QString msg = engineMessage(sqlite3_extended_errcode(m_handle), QString::fromUtf8(err ? err : sqlite3_errmsg(m_handle)), m_openedPath);
         sqlite3_free(err);
         throw EDatabaseError(msg);
     }
@@ -379,7 +417,8 @@ bool stepCached(Connection &connection, sqlite3_stmt *stmt)
     if (rc == SQLITE_DONE)
         return false;
     // The message belongs to the statement's failure; read it before the reset.
-    const QString msg = QString::fromUtf8(sqlite3_errmsg(connection.Handle()));
+    const QString msg = engineMessage(sqlite3_extended_errcode(connection.Handle()),
+                                      QString::fromUtf8(sqlite3_errmsg(connection.Handle())), connection.OpenedPath());
     sqlite3_reset(stmt);
     throw EDatabaseError(msg);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The database component: one SQLite file, opened by path and never created.
 //
+// The engine's errors about the file (not a database, locked, read-only, full, damaged) are raised
+// in German naming the file, the engine's text after it in parentheses.
 // Open checks that the file exists (EDatabaseError naming the path otherwise) and opens it
 // read-write through QSQLITE with a URI, so SQLite cannot create it. A busy timeout lets several
 // copies share the file. Every statement run through the layer passes ToSqlite first.

@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <exception>
 
 using platform::sys::EDatabaseError;
 
@@ -273,9 +274,12 @@ void DataSet::loadRows()
     detail::Statement st(*c, spec.sql);
     st.bind(spec.named, spec.positional);
     sqlite3_stmt *s = st.get();
-    const int n = sqlite3_column_count(s);
-    if (n == 0)
+    if (sqlite3_column_count(s) == 0)
         throw EDatabaseError(QStringLiteral("Die SQL-Anweisung liefert keine Datenmenge"));
+    // The first step prepares the statement again when another copy changed the tables: the
+    // columns are read after it.
+    bool hasRow = st.step();
+    const int n = sqlite3_column_count(s);
     const int first = spec.hiddenRowid ? 1 : 0;
 
     std::vector<Column> cols;
@@ -326,7 +330,6 @@ void DataSet::loadRows()
             readTypes[it - cols.begin()] = f->DataType();
         }
     }
-    bool hasRow = st.step();
     for (size_t k = 0; k < cols.size(); ++k) {
         if (cols[k].type == ftUnknown)
             cols[k].type = hasRow ? detail::typeFromStorageClass(sqlite3_column_type(s, int(k) + first)) : ftString;
@@ -425,12 +428,18 @@ void DataSet::reload(bool keepPosition)
     const qint64 key = cur ? cur->rowid : 0;
     const int oldIndex = m_cur;
     loadRows();
+    // A filter that no longer fits the fields read fails as when it is set; the dataset closes
+    // rather than show its rows unfiltered. The filter stays for the next open to report.
     if (!m_filterText.trimmed().isEmpty()) {
         try {
             m_filter = ::platform::db::Filter::compile(m_filterText, this);
         } catch (...) {
+            const std::exception_ptr error = std::current_exception();
             m_filter.reset();
-            m_filterText.clear();
+            fire(BeforeClose);
+            doClose(true);
+            fire(AfterClose);
+            std::rethrow_exception(error);
         }
     }
     rebuildView();

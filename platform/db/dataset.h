@@ -148,7 +148,8 @@ public:
     // Expression: a bare Boolean field, "not" field, field op value (= <> < <= > >=) with a
     // number, 'text' or 'dd.mm.yyyy', terms joined by "and". A bad expression raises
     // EDatabaseError when set and the previous filter stays. Filter and Filtered survive
-    // close and reopen.
+    // close and reopen. A filter that no longer fits the fields read on a refresh or reopen raises
+    // the same error and leaves the dataset closed.
     const QString &Filter() const { return m_filterText; }
     void SetFilter(const QString &expression);
     bool Filtered() const { return m_filtered; }

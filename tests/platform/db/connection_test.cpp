@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 using namespace platform::db;
@@ -254,6 +255,69 @@ TEST_F(ConnectionTest, DoubleQuotesFollowTheConnectionsDialect)
     q.Close();
     EXPECT_EQ(c.ExecSQL(QStringLiteral("update o set Name = \"Köln\" where Ort = \"Berlin\"")), 1);
     EXPECT_EQ(scalar(QStringLiteral("select Name from o where Ort = 'Berlin'")).toString(), QString::fromUtf8("Köln"));
+}
+
+// The engine's errors about the file reach users in German, naming the file, with the engine's
+// text after it; a statement's own error keeps the engine's text.
+TEST_F(ConnectionTest, FileErrorsNameThePathInGerman)
+{
+    auto message = [](const std::function<void()> &work) {
+        try {
+            work();
+        } catch (const EDatabaseError &e) {
+            return e.message();
+        }
+        return QStringLiteral("(kein Fehler)");
+    };
+    // not a database
+    QFile junk(file(QStringLiteral("junk.db")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    Connection c;
+    c.SetDatabaseName(junk.fileName());
+    EXPECT_EQ(message([&] { c.Open(); }),
+              QStringLiteral("Die Datei %1 ist keine Datenbank (file is not a database)").arg(junk.fileName()));
+
+    Connection &conn = open(QString::fromUtf8(Schema));
+    const QString path = QFileInfo(m_path).absoluteFilePath();
+    // locked by another copy
+    {
+        sqlite3 *other = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(m_path.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        Connection second;
+        second.SetDatabaseName(m_path);
+        second.SetBusyTimeout(50);
+        EXPECT_EQ(message([&] { second.Open(); }),
+                  QStringLiteral("Die Datenbank %1 ist von einem anderen Programm gesperrt (database is locked)").arg(m_path));
+        conn.SetBusyTimeout(50);
+        EXPECT_EQ(message([&] { conn.ExecSQL(QStringLiteral("update t set name='x'")); }),
+                  QStringLiteral("Die Datenbank %1 ist von einem anderen Programm gesperrt (database is locked)").arg(path));
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    }
+    // read-only
+    conn.ExecSQL(QStringLiteral("PRAGMA query_only = 1"));
+    EXPECT_EQ(message([&] { conn.ExecSQL(QStringLiteral("update t set name='x'")); }),
+              QStringLiteral("Die Datenbank %1 ist schreibgeschützt (attempt to write a readonly database)").arg(path));
+    conn.ExecSQL(QStringLiteral("PRAGMA query_only = 0"));
+    // full
+    conn.ExecSQL(QStringLiteral("PRAGMA max_page_count = 3"));
+    EXPECT_EQ(message([&] {
+                  Table t;
+                  t.SetDatabase(&conn);
+                  t.SetTableName(QStringLiteral("t"));
+                  t.Open();
+                  for (int i = 0; i < 200; ++i) {
+                      t.Append();
+                      t.FieldByName(QStringLiteral("name"))->SetAsString(QString(20, u'x'));
+                      t.Post();
+                  }
+              }),
+              QStringLiteral("Die Datenbank %1 kann nicht geschrieben werden: der Datenträger ist voll (database or disk is full)").arg(path));
+    // a statement's own error stays the engine's
+    EXPECT_EQ(message([&] { conn.ExecSQL(QStringLiteral("select nichtda from t")); }), QStringLiteral("no such column: nichtda"));
 }
 
 } // namespace

@@ -188,4 +188,37 @@ TEST_F(FilterTest, AJoinsDateColumnIsComparedAsADate)
     EXPECT_EQ(ids(q), (QList<int>{1, 2}));
 }
 
+// Another copy renames the filter's field: the refresh raises the filter's error and closes the
+// dataset instead of showing every row as if filtered; so does the next open.
+TEST_F(FilterTest, AFilterThatNoLongerFitsAfterAReloadFailsAndShowsNoRows)
+{
+    Table t;
+    table(t, "Fahrzeug");
+    t.SetFilter(QStringLiteral("aktiv"));
+    t.SetFiltered(true);
+    ASSERT_EQ(ids(t), (QList<int>{1, 4}));
+    exec(QStringLiteral("ALTER TABLE Fahrzeug RENAME COLUMN Aktiv TO Stillgelegt;"));
+    const QString expected = QStringLiteral("Ungültiger Filter \"aktiv\": Feld 'aktiv' nicht gefunden");
+    try {
+        t.Refresh();
+        ADD_FAILURE() << "refreshed";
+    } catch (const EDatabaseError &e) {
+        EXPECT_EQ(e.message(), expected);
+    }
+    EXPECT_FALSE(t.Active());
+    EXPECT_EQ(t.RecordCount(), 0);
+    EXPECT_EQ(t.Filter(), QStringLiteral("aktiv"));
+    EXPECT_TRUE(t.Filtered());
+    try {
+        t.Open();
+        ADD_FAILURE() << "opened";
+    } catch (const EDatabaseError &e) {
+        EXPECT_EQ(e.message(), expected);
+    }
+    EXPECT_FALSE(t.Active());
+    t.SetFilter(QStringLiteral("Stillgelegt"));
+    t.Open();
+    EXPECT_EQ(ids(t), (QList<int>{1, 4}));
+}
+
 } // namespace

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev
-  libxkbcommon-dev libgl-dev libsqlite3-dev
+  libxkbcommon-dev libgl-dev libsqlite3-dev sqlite3
   googletest libgtest-dev
   fonts-liberation xdg-utils poppler-utils
 )

@@ -164,6 +164,10 @@ TEST_F(ExportTest, MailSendsTheTickedGroups)
     EXPECT_EQ(mail.to, (QStringList{"c@example.org", "d@example.org"}));
     EXPECT_EQ(mail.body, "Guten Tag,\r\nanbei die Züge.\r\n");
     EXPECT_EQ(mail.attachments, (QStringList{exportDir + "/Ost-20070305.csv", exportDir + "/Mitte-20070305.csv"}));
+    EXPECT_EQ(shell().mailArgs[0],
+              (QStringList{"--subject", "Züge vom Tag", "--body", "Guten Tag,\r\nanbei die Züge.\r\n", "--attach",
+                           exportDir + "/Ost-20070305.csv", "--attach", exportDir + "/Mitte-20070305.csv",
+                           "c@example.org", "d@example.org"}));
     EXPECT_TRUE(fileBytes(exportDir + "/Ost-20070305.csv").endsWith("05.03.2007;301;Leipzig;10:00:00;00:00:00;0;\r\n"));
     EXPECT_TRUE(fileBytes(exportDir + "/Mitte-20070305.csv").endsWith("05.03.2007;501;Kassel;12:00:00;12:30:00;30;\r\n"));
     // The last ticked group that has a tab is shown, with its rows.

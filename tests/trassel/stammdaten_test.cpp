@@ -177,6 +177,13 @@ TEST_F(MasterDataTest, ClosingPostsAPendingEdit)
     ASSERT_TRUE(Data->st_terminal->Locate("Zug", 201));
     Data->st_terminal->Edit();
     Data->st_terminal->FieldByName("Terminal")->SetAsString("München Nord");
+    {
+        // A post that fails keeps the window open with the row in edit.
+        auto lock = holdWriteLock();
+        EXPECT_FALSE(FStammdaten->Close());
+        EXPECT_EQ(testsupport::messages().texts().size(), 1);
+        EXPECT_EQ(Data->st_terminal->State(), platform::db::dsEdit);
+    }
     EXPECT_TRUE(FStammdaten->Close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(FStammdaten);

@@ -1,7 +1,7 @@
 #include "daten.h"
 
-#include "platform/sys/application.h"
 #include "platform/sys/paths.h"
+#include "platform/ui/application.h"
 
 namespace anzelo {
 
@@ -52,7 +52,7 @@ TData::TData(QObject *parent) : QObject(parent)
 
     // As the class library does for a data module: an error while creating it is shown, and the
     // module stays.
-    platform::sys::guarded([this] { DataModuleCreate(); });
+    platform::ui::guarded([this] { DataModuleCreate(); });
 }
 
 TData::~TData()

@@ -1,8 +1,8 @@
 #include "Qtools.h"
 
-#include "platform/sys/application.h"
+#include "platform/sys/arguments.h"
 #include "platform/sys/paths.h"
-#include "platform/sys/shell.h"
+#include "platform/ui/shell.h"
 
 namespace common {
 
@@ -26,7 +26,7 @@ void ShellOpen(const QString &target)
 {
     if (target.isEmpty())
         return;
-    platform::sys::shellServices().open(target);
+    platform::ui::shellServices().open(target);
 }
 
 QString DateToSqlLiteral(const QString &date)

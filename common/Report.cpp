@@ -3,11 +3,11 @@
 #include "platform/report/preview.h"
 #include "platform/report/printer.h"
 #include "platform/report/report.h"
-#include "platform/sys/application.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/registry.h"
-#include "platform/sys/shell.h"
+#include "platform/ui/application.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/shell.h"
 #include "platform/ui/updown.h"
 
 #include <QAction>
@@ -259,7 +259,7 @@ TPrevForm::TPrevForm(QWidget *parent) : QMainWindow(parent), m_settings(previewS
     connect(Preview, &platform::report::QRPreview::ProgressUpdate, this, &TPrevForm::PreviewProgressUpdate);
 
     PrevForm = this;
-    platform::sys::guarded([this] { FormShow(); });
+    platform::ui::guarded([this] { FormShow(); });
     // Take the screen's size at once, so that fitting the page width is right before the window
     // system has answered the maximising.
     if (QScreen *screen = QGuiApplication::primaryScreen())
@@ -456,7 +456,7 @@ void TPrevForm::Symbolunterschriften1Click()
 
 void TPrevForm::T11Click()
 {
-    platform::sys::shellServices().help(helpFile(), HelpContext);
+    platform::ui::shellServices().help(helpFile(), HelpContext);
 }
 
 void TPrevForm::SchliessenClick()

@@ -23,61 +23,6 @@ namespace protokan {
 using platform::sys::EInOutError;
 using platform::sys::inOutErrorText;
 
-bool Utf8Validator::feed(const char *data, qsizetype size)
-{
-    if (!m_valid)
-        return false;
-    const auto *p = reinterpret_cast<const unsigned char *>(data);
-    const auto *end = p + size;
-    while (p < end) {
-        if (m_need == 0) {
-            // Fast path: eight ASCII bytes at a time.
-            while (end - p >= 8) {
-                std::uint64_t w;
-                std::memcpy(&w, p, 8);
-                if (w & 0x8080808080808080ull)
-                    break;
-                p += 8;
-            }
-            if (p == end)
-                break;
-            const unsigned char c = *p++;
-            if (c < 0x80)
-                continue;
-            m_lo = 0x80;
-            m_hi = 0xBF;
-            if (c >= 0xC2 && c <= 0xDF) {
-                m_need = 1;
-            } else if (c >= 0xE0 && c <= 0xEF) {
-                m_need = 2;
-                if (c == 0xE0)
-                    m_lo = 0xA0;
-                else if (c == 0xED)
-                    m_hi = 0x9F;
-            } else if (c >= 0xF0 && c <= 0xF4) {
-                m_need = 3;
-                if (c == 0xF0)
-                    m_lo = 0x90;
-                else if (c == 0xF4)
-                    m_hi = 0x8F;
-            } else {
-                m_valid = false;
-                return false;
-            }
-        } else {
-            const unsigned char c = *p++;
-            if (c < m_lo || c > m_hi) {
-                m_valid = false;
-                return false;
-            }
-            m_lo = 0x80;
-            m_hi = 0xBF;
-            --m_need;
-        }
-    }
-    return true;
-}
-
 namespace {
 
 constexpr std::size_t InitialBuffer = 1 << 20;
@@ -113,32 +58,6 @@ void foldAZ(QString &s)
         if (c >= u'A' && c <= u'Z')
             c = QChar(c.unicode() + 32);
     }
-}
-
-// Encodes text as Windows-1252 exactly as the reader decodes it; nothing when a character has
-// no byte there.
-std::optional<QByteArray> encodeCp1252(const QString &text)
-{
-    static const std::vector<std::pair<char16_t, char>> table = [] {
-        std::vector<std::pair<char16_t, char>> t;
-        for (int b = 0; b < 256; ++b) {
-            const QString s = platform::sys::fromCp1252(QByteArray(1, static_cast<char>(b)));
-            if (s.size() == 1)
-                t.emplace_back(s.at(0).unicode(), static_cast<char>(b));
-        }
-        std::sort(t.begin(), t.end());
-        return t;
-    }();
-    QByteArray out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        auto it = std::lower_bound(table.begin(), table.end(), std::pair<char16_t, char>(c.unicode(), '\0'),
-                                   [](const auto &a, const auto &b) { return a.first < b.first; });
-        if (it == table.end() || it->first != c.unicode())
-            return std::nullopt;
-        out.append(it->second);
-    }
-    return out;
 }
 
 class FileHandle
@@ -189,7 +108,7 @@ std::size_t readSome(int fd, char *into, std::size_t size)
 
 bool fileIsUtf8(int fd, std::vector<char> &buf)
 {
-    Utf8Validator v;
+    platform::sys::Utf8Validator v;
     for (;;) {
         const std::size_t n = readSome(fd, buf.data(), buf.size());
         if (n == 0)
@@ -350,7 +269,7 @@ LogSearch::LogSearch(const SearchOptions &options) : m_options(options)
     QString folded = m_options.text;
     foldAZ(folded);
     m_needleUtf8 = folded.toUtf8();
-    m_needleCp1252 = encodeCp1252(folded);
+    m_needleCp1252 = platform::sys::toCp1252Exact(folded);
 }
 
 int LogSearch::SearchFile(const QString &path, SearchSink &sink) const

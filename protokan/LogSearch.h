@@ -54,19 +54,4 @@ private:
     mutable std::vector<char> m_low;          // its A-Z folded twin
 };
 
-// Validates UTF-8 across chunk boundaries (strict: no overlongs, surrogates or values past U+10FFFF).
-class Utf8Validator
-{
-public:
-    // Feeds the next bytes; false once the input is known to be invalid.
-    bool feed(const char *data, qsizetype size);
-    // True when everything fed is valid and no sequence is left open.
-    bool finish() const { return m_valid && m_need == 0; }
-
-private:
-    bool m_valid = true;
-    int m_need = 0;                  // continuation bytes still expected
-    unsigned char m_lo = 0x80, m_hi = 0xBF; // range of the next continuation byte
-};
-
 } // namespace protokan

@@ -3,11 +3,11 @@
 #include "LogSearch.h"
 
 #include "common/Qtools.h"
-#include "platform/sys/application.h"
 #include "platform/sys/errors.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/registry.h"
 #include "platform/sys/textfile.h"
+#include "platform/ui/application.h"
 #include "platform/ui/statusbar.h"
 #include "platform/ui/updown.h"
 
@@ -35,7 +35,7 @@
 
 namespace protokan {
 
-using platform::sys::guarded;
+using platform::ui::guarded;
 
 QPointer<Tfmain> fmain;
 

@@ -2,14 +2,14 @@
 #include "main.h"
 
 #include "common/Qtools.h"
-#include "platform/sys/application.h"
-#include "platform/sys/messages.h"
+#include "platform/ui/application.h"
+#include "platform/ui/messages.h"
 
 int main(int argc, char **argv)
 {
-    platform::sys::Application app(argc, argv);
+    platform::ui::Application app(argc, argv);
     common::InitQtools();
-    platform::sys::setApplicationTitle(QStringLiteral("Protokan"));
+    platform::ui::setApplicationTitle(QStringLiteral("Protokan"));
     protokan::Tfmain form;
     form.show();
     return app.exec();

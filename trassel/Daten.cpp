@@ -1,14 +1,14 @@
 #include "trassel/Daten.h"
 
 #include "common/Qtools.h"
-#include "platform/sys/application.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/datetime.h"
 #include "platform/sys/errors.h"
 #include "platform/sys/formats.h"
 #include "platform/sys/inifile.h"
-#include "platform/sys/messages.h"
 #include "platform/sys/paths.h"
+#include "platform/ui/application.h"
+#include "platform/ui/messages.h"
 
 #include <QFileInfo>
 
@@ -44,7 +44,7 @@ TData::TData(QObject *owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("Data"));
     createComponents();
-    platform::sys::guarded([this] { DataModuleCreate(); });
+    platform::ui::guarded([this] { DataModuleCreate(); });
 }
 
 TData::~TData()
@@ -139,7 +139,7 @@ void TData::DataModuleCreate()
     const platform::sys::IniFile ini(platform::sys::settingsFile());
     const QString path = ini.ReadString(QStringLiteral("db"), QStringLiteral("main"), QString());
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        platform::sys::ShowMessage(QStringLiteral("Datei ") + path + QStringLiteral(" nicht gefunden"));
+        platform::ui::ShowMessage(QStringLiteral("Datei ") + path + QStringLiteral(" nicht gefunden"));
         m_terminated = true;
         platform::sys::Abort();
     }
@@ -198,7 +198,7 @@ void TData::TagesdatenBeforeInsert(DataSet &)
 
 void TData::st_terminalBeforeDelete(DataSet &)
 {
-    platform::sys::ShowMessage(QStringLiteral("Züge dürfen nicht gelöscht werden!"));
+    platform::ui::ShowMessage(QStringLiteral("Züge dürfen nicht gelöscht werden!"));
     platform::sys::Abort();
 }
 

@@ -8,15 +8,15 @@
 
 #include "common/Info.h"
 #include "common/Qtools.h"
-#include "platform/sys/application.h"
+#include "platform/sys/environment.h"
 #include "platform/sys/formats.h"
 #include "platform/sys/inifile.h"
-#include "platform/sys/messages.h"
 #include "platform/sys/paths.h"
+#include "platform/ui/application.h"
+#include "platform/ui/messages.h"
 
 #include <QGuiApplication>
 #include <QMenuBar>
-#include <QProcessEnvironment>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QLabel>
@@ -26,20 +26,9 @@
 
 namespace trassel {
 
-using platform::sys::guarded;
+using platform::ui::guarded;
 
 QPointer<TFMain> FMain;
-
-QString environmentValue(const QString &name)
-{
-    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (env.contains(name))
-        return env.value(name);
-    for (const QString &key : env.keys())
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return env.value(key);
-    return QString();
-}
 
 TFMain::TFMain(QWidget *parent) : platform::ui::MdiFrame(parent)
 {
@@ -143,7 +132,7 @@ void TFMain::FormCreate()
     EmpfaengerFile = ini.ReadString(QStringLiteral("Mail"), QStringLiteral("Empfaenger"), QString());
     Empfaenger2File = ini.ReadString(QStringLiteral("Mail"), QStringLiteral("Empfaenger2"), QString());
     BodyFile = ini.ReadString(QStringLiteral("Mail"), QStringLiteral("Body"), QString());
-    ExportPath = ini.ReadString(QStringLiteral("Pfade"), QStringLiteral("Export"), environmentValue(QStringLiteral("temp")));
+    ExportPath = ini.ReadString(QStringLiteral("Pfade"), QStringLiteral("Export"), platform::sys::environmentValue(QStringLiteral("temp")));
 
     Berichte1->menuAction()->setVisible(EditorMode || ReportMode);
     if (!EditorMode) {
@@ -213,7 +202,7 @@ void TFMain::AnzahlZge1Click()
     tabelle->SQL().Add(QStringLiteral("ORDER BY Stamm_Terminal.Zug,stamm_terminal.terminal"));
     tabelle->Open();
     if (tabelle->IsEmpty()) {
-        platform::sys::ShowMessage(QStringLiteral("Keine Daten vorhanden"));
+        platform::ui::ShowMessage(QStringLiteral("Keine Daten vorhanden"));
         return;
     }
     bericht->DetailView = zeitraum->detail->Checked();

@@ -69,8 +69,4 @@ private:
 // The main window of the running program.
 extern QPointer<TFMain> FMain;
 
-// The environment variable's value, its name matched without regard to case as on Windows
-// (an exact match first); empty when it is not set.
-QString environmentValue(const QString &name);
-
 } // namespace trassel

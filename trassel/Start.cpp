@@ -7,7 +7,8 @@
 #include "common/Info.h"
 #include "common/Qtools.h"
 #include "common/Report.h"
-#include "platform/sys/messages.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/messages.h"
 
 namespace trassel {
 
@@ -20,7 +21,7 @@ bool StartUp()
     common::Finfo->show();
     common::Finfo->repaint();
 
-    platform::sys::setApplicationTitle(QStringLiteral("Trassel"));
+    platform::ui::setApplicationTitle(QStringLiteral("Trassel"));
 
     new TFMain;
     Data = new TData;

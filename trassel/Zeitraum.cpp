@@ -70,7 +70,7 @@ Tfzeitraum::Tfzeitraum(QWidget *owner) : Dialog(owner)
     on(SpeedButton1, &ToolButton::OnClick, this, &Tfzeitraum::SpeedButton1Click);
     on(SpeedButton2, &ToolButton::OnClick, this, &Tfzeitraum::SpeedButton2Click);
 
-    platform::sys::guarded([this] { FormCreate(); });
+    platform::ui::guarded([this] { FormCreate(); });
 }
 
 void Tfzeitraum::FormCreate()

@@ -2,22 +2,23 @@
 
 #include "trassel/BTagesbericht.h"
 #include "trassel/Daten.h"
-#include "trassel/exportauswahl.h"
 #include "trassel/Main.h"
 #include "trassel/Sonderzug.h"
+#include "trassel/exportauswahl.h"
 
 #include "common/Qtools.h"
-#include "platform/sys/application.h"
+#include "platform/db/transaction.h"
+#include "platform/report/preview.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/datetime.h"
 #include "platform/sys/errors.h"
 #include "platform/sys/formats.h"
 #include "platform/sys/inifile.h"
 #include "platform/sys/paths.h"
-#include "platform/sys/shell.h"
 #include "platform/sys/textfile.h"
-#include "platform/sys/messages.h"
-#include "platform/report/preview.h"
+#include "platform/ui/application.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/shell.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -37,7 +38,7 @@ namespace trassel {
 
 using namespace platform::db;
 using platform::sys::Format;
-using platform::sys::guarded;
+using platform::ui::guarded;
 
 QPointer<Tfzug> fzug;
 
@@ -70,20 +71,6 @@ platform::ui::ToolButton *makeButton(QWidget *parent, const char *name, const QS
 qint64 fieldSeconds(const Field *field)
 {
     return field->IsNull() ? 0 : secondsFromZero(field->AsDateTime());
-}
-
-// Runs the work inside a write transaction: committed when it succeeds, rolled back otherwise.
-void inWriteTransaction(Connection *db, const std::function<void()> &work)
-{
-    db->StartTransactionImmediate();
-    try {
-        work();
-        db->Commit();
-    } catch (...) {
-        if (db->InTransaction())
-            db->Rollback();
-        throw;
-    }
 }
 
 } // namespace
@@ -557,12 +544,12 @@ void Tfzug::MailClick()
     auto dialog = std::make_unique<Tfexportauswahl>(this);
     if (dialog->ShowModal() != platform::ui::mrOk)
         return;
-    platform::sys::MailMessage mail;
+    platform::ui::MailMessage mail;
     mail.subject = platform::sys::IniFile(platform::sys::settingsFile())
                        .ReadString(QStringLiteral("Mail"), QStringLiteral("Betreff"), QString());
     // Everything that can refuse the mail is checked before any file is written.
     mail.to = MailRecipients(dialog->TabControl->TabIndex() == 0 ? FMain->EmpfaengerFile : FMain->Empfaenger2File);
-    platform::sys::shellServices().checkMail();
+    platform::ui::shellServices().checkMail();
     mail.body = MailBody(FMain->BodyFile);
 
     bool otherGroupLoaded = false;
@@ -586,7 +573,7 @@ void Tfzug::MailClick()
     }
     if (otherGroupLoaded)
         LoadDay();
-    platform::sys::shellServices().mail(mail);
+    platform::ui::shellServices().mail(mail);
 }
 
 // --- day start, day delete, special trains ---------------------------------------------------
@@ -597,24 +584,21 @@ void Tfzug::TagesbeginnClick()
     const QString check = QStringLiteral("select datum from tagesdaten where datum = ") + dayLiteral();
     const QString done = QStringLiteral("Tagesbeginn wurde schon durchgeführt!");
     if (Data->CountQuery1(check) > 0) {
-        platform::sys::ShowMessage(done);
+        platform::ui::ShowMessage(done);
         return;
     }
     const QString dayName = platform::sys::longDayName(day.dayOfWeek());
-    if (!platform::sys::Confirm(Format(QStringLiteral("Sollen Die Züge für %s, %s eingetragen werden?"),
+    if (!platform::ui::Confirm(Format(QStringLiteral("Sollen Die Züge für %s, %s eingetragen werden?"),
                                        {dayName, platform::sys::DateToStr(day)})))
         return;
 
     // Checked again and written under the write lock, so that two copies cannot both start
     // the day and no row is left without its date.
-    bool already = false;
-    inWriteTransaction(Data->Datenbank, [&] {
-        already = Data->CountQuery1(check) > 0;
-        if (!already)
-            insertDailyRows(Format(QStringLiteral("where %s=true"), {dayName.left(2)}));
-    });
-    if (already) {
-        platform::sys::ShowMessage(done);
+    const bool started = writeIfStillAllowed(
+        Data->Datenbank, [&] { return Data->CountQuery1(check) == 0; },
+        [&] { insertDailyRows(Format(QStringLiteral("where %s=true"), {dayName.left(2)})); });
+    if (!started) {
+        platform::ui::ShowMessage(done);
         return;
     }
     requeryDay();
@@ -622,7 +606,7 @@ void Tfzug::TagesbeginnClick()
 
 void Tfzug::tagloeschenClick()
 {
-    if (!platform::sys::Confirm(Format(QStringLiteral("Wollen Sie die Daten vom %s wirklich löschen"),
+    if (!platform::ui::Confirm(Format(QStringLiteral("Wollen Sie die Daten vom %s wirklich löschen"),
                                        {platform::sys::DateToStr(setDatum->Date())})))
         return;
     Data->ExecQuery1({QStringLiteral("delete * from tagesdaten where datum=") + dayLiteral()});
@@ -642,7 +626,7 @@ void Tfzug::SonderzugClick()
             const QTime zeit = zeitText.trimmed().isEmpty() ? QTime(0, 0) : platform::sys::StrToTime(zeitText);
             addSpecialTrain(zug, dialog->edTerminal->Text(), zeit);
         } catch (...) {
-            platform::sys::showCurrentException();
+            platform::ui::showCurrentException();
         }
     }
     dialog.reset();

@@ -1,11 +1,11 @@
 // Trassel: daily train timetable with actual times, lateness and special trains.
 #include "trassel/Start.h"
 
-#include "platform/sys/application.h"
+#include "platform/ui/application.h"
 
 int main(int argc, char **argv)
 {
-    platform::sys::Application app(argc, argv);
+    platform::ui::Application app(argc, argv);
     if (!trassel::StartUp())
         return 1;
     const int rc = app.exec();

@@ -100,7 +100,7 @@ TFWochenauswertung::TFWochenauswertung(QWidget *parent) : Form(parent)
     on(SpeedButton1, &ToolButton::OnClick, this, &TFWochenauswertung::SpeedButton1Click);
     on(SpeedButton2, &ToolButton::OnClick, this, &TFWochenauswertung::SpeedButton2Click);
 
-    platform::sys::guarded([this] { FormCreate(); });
+    platform::ui::guarded([this] { FormCreate(); });
 }
 
 TFWochenauswertung::~TFWochenauswertung() = default;

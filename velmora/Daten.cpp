@@ -1,8 +1,8 @@
 #include "velmora/Daten.h"
 
-#include "platform/sys/application.h"
 #include "platform/sys/formats.h"
 #include "platform/sys/paths.h"
+#include "platform/ui/application.h"
 
 namespace velmora {
 
@@ -88,7 +88,7 @@ TData::TData(QObject *owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("Data"));
     createComponents();
-    platform::sys::guarded([this] { DataModuleCreate(); });
+    platform::ui::guarded([this] { DataModuleCreate(); });
 }
 
 TData::~TData()

@@ -3,7 +3,7 @@
 #include "velmora/Daten.h"
 #include "velmora/Kalender.h"
 
-#include "platform/sys/application.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
@@ -118,7 +118,7 @@ TFFahrzeug::TFFahrzeug(QWidget *parent) : Form(parent)
     resize(860, 420);
 
     on(SpeedButton2, &ToolButton::OnClick, this, &TFFahrzeug::SpeedButton2Click);
-    platform::sys::guarded([this] { FormCreate(); });
+    platform::ui::guarded([this] { FormCreate(); });
 }
 
 TFFahrzeug::~TFFahrzeug() = default;

@@ -1,6 +1,6 @@
 #include "velmora/Fahrzeugwahl.h"
 
-#include "platform/sys/application.h"
+#include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/kit.h"
@@ -66,7 +66,7 @@ TFFahrzeugWahl::TFFahrzeugWahl(QWidget *owner) : Dialog(owner)
 
     on(DBGrid1, &DBGrid::OnCellClick, this, &TFFahrzeugWahl::DBGrid1CellClick);
     on(aktivbox, &CheckBox::OnClick, this, &TFFahrzeugWahl::aktivboxClick);
-    platform::sys::guarded([this] { FormCreate(); });
+    platform::ui::guarded([this] { FormCreate(); });
 }
 
 void TFFahrzeugWahl::FormCreate()

@@ -1,8 +1,8 @@
 #include "velmora/Info.h"
 
-#include "platform/sys/application.h"
 #include "platform/sys/formats.h"
 #include "platform/sys/paths.h"
+#include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/kit.h"
 
@@ -60,7 +60,7 @@ TfInfobox::TfInfobox(QWidget *owner) : Dialog(owner)
     box->addWidget(Panel1);
     box->addWidget(OKButton, 0, Qt::AlignHCenter);
 
-    platform::sys::guarded([this] { FormCreate(); });
+    platform::ui::guarded([this] { FormCreate(); });
 }
 
 void TfInfobox::FormCreate()

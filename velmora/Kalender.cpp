@@ -1,13 +1,13 @@
 #include "velmora/Kalender.h"
 
-#include "platform/sys/application.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/formats.h"
 #include "platform/sys/paths.h"
-#include "platform/sys/shell.h"
+#include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/datepicker.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/shell.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -56,7 +56,7 @@ TKalenderform::TKalenderform(QWidget *owner) : Dialog(owner)
     on(Kalender, &MonthCalendar::OnDblClick, this, &TKalenderform::BTOKClick);
     on(BTAbbruch, &Button::OnClick, this, &TKalenderform::BTAbbruchClick);
     on(this, &Dialog::OnClose, this, &TKalenderform::FormClose);
-    platform::sys::guarded([this] { FormCreate(); });
+    platform::ui::guarded([this] { FormCreate(); });
 }
 
 QString TKalenderform::HelpFile()
@@ -90,7 +90,7 @@ void TKalenderform::FormClose()
 void TKalenderform::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1 && focusWidget() == BTOK) {
-        platform::sys::shellServices().help(HelpFile(), OKHelpContext);
+        platform::ui::shellServices().help(HelpFile(), OKHelpContext);
         return;
     }
     Dialog::keyPressEvent(event);

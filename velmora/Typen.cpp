@@ -1,6 +1,6 @@
 #include "velmora/Typen.h"
 
-#include "platform/sys/application.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/kit.h"
@@ -63,7 +63,7 @@ TFTypen::TFTypen(QWidget *parent) : Form(parent)
     resize(360, 400);
 
     on(Control, &TabControl::OnChange, this, &TFTypen::ControlChange);
-    platform::sys::guarded([this] { FormCreate(); });
+    platform::ui::guarded([this] { FormCreate(); });
 }
 
 TFTypen::~TFTypen() = default;

@@ -2,12 +2,12 @@
 
 #include "velmora/Daten.h"
 
-#include "platform/sys/application.h"
-#include "platform/sys/messages.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/textfile.h"
+#include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/messages.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -34,7 +34,7 @@ TFupdate::TFupdate(QWidget *owner) : Dialog(owner)
     resize(520, 300);
 
     on(Button1, &Button::OnClick, this, &TFupdate::Button1Click);
-    platform::sys::guarded([this] { FormCreate(); });
+    platform::ui::guarded([this] { FormCreate(); });
 }
 
 QString TFupdate::UpdateFile()
@@ -55,7 +55,7 @@ void TFupdate::Button1Click()
     // The file is read again: the text shown is only a display.
     Query->SQL().LoadFromFile(UpdateFile());
     Query->ExecSQL();
-    platform::sys::ShowMessage(QStringLiteral("Update ist durchgeführt. Bitte Programm neu starten."));
+    platform::ui::ShowMessage(QStringLiteral("Update ist durchgeführt. Bitte Programm neu starten."));
     setModalResult(mrOk);
     QCoreApplication::quit();
 }

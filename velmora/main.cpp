@@ -11,8 +11,8 @@
 #include "velmora/Verbrauch1.h"
 
 #include "common/Report.h"
-#include "platform/sys/messages.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/messages.h"
 
 #include <QMenuBar>
 #include <QStyle>
@@ -29,7 +29,7 @@ TFMain::TFMain(QWidget *parent) : MdiFrame(parent)
     FMain = this;
     buildForm();
     wire();
-    platform::sys::guarded([this] { FormCreate(); });
+    platform::ui::guarded([this] { FormCreate(); });
 }
 
 TFMain::~TFMain() = default;
@@ -268,7 +268,7 @@ void TFMain::DatenbankUpdate1Click()
 
 void CreateForms()
 {
-    platform::sys::setApplicationTitle(QStringLiteral("Velmora ZEB"));
+    platform::ui::setApplicationTitle(QStringLiteral("Velmora ZEB"));
     common::setReportProgram(common::ReportProgram::Velmora);
     new TFMain;
     Data = new TData;

@@ -2,7 +2,7 @@
 
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
-#include "platform/sys/application.h"
+#include "platform/ui/application.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -34,7 +34,7 @@ protected:
 private:
     void reread()
     {
-        platform::sys::guarded([this] { m_chart->read(); });
+        platform::ui::guarded([this] { m_chart->read(); });
     }
     DBChart *m_chart;
 };
@@ -69,7 +69,7 @@ platform::db::DataSource *DBChart::DataSource() const
 void DBChart::setDataSource(platform::db::DataSource *source)
 {
     m_link->SetDataSource(source);
-    platform::sys::guarded([this] { read(); });
+    platform::ui::guarded([this] { read(); });
 }
 
 void DBChart::setLabelField(const QString &name)

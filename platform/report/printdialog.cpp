@@ -3,7 +3,7 @@
 #include "render.h"
 #include "report.h"
 
-#include "platform/sys/modal.h"
+#include "platform/ui/modal.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -42,7 +42,7 @@ bool Report::PrinterSetup()
     const ReportPrinter *shown = QRPrinter();
     const bool known = shown->previewAttached() && shown->Complete();
     dialog.setMinMax(1, known ? std::max(1, shown->PageCount()) : 9999);
-    if (sys::ShowModal(&dialog) != QDialog::Accepted) {
+    if (ui::ShowModal(&dialog) != QDialog::Accepted) {
         m_tag = 1;
         return false;
     }

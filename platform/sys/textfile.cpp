@@ -17,25 +17,6 @@ namespace platform::sys {
 
 namespace {
 
-// Windows-1252 0x80..0x9F. The five undefined bytes (0x81, 0x8D, 0x8F, 0x90, 0x9D) keep their C1
-// code, as Windows itself maps them, so they survive a round trip.
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80-87
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 88-8F
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90-97
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98-9F
-};
-
-int cp1252Byte(char32_t c)
-{
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return int(c);
-    for (int i = 0; i < 32; ++i)
-        if (Cp1252High[i] == c)
-            return 0x80 + i;
-    return -1;
-}
-
 QByteArray readAll(const QString &path)
 {
     QFile f(path);
@@ -154,70 +135,6 @@ QByteArray encodeLines(const QStringList &lines, TextEncoding encoding)
 }
 
 } // namespace
-
-bool isValidUtf8(const char *data, qsizetype size)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(data);
-    qsizetype i = 0;
-    while (i < size) {
-        const unsigned char c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int n;
-        char32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) {
-            n = 1;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            n = 2;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            n = 3;
-            cp = c & 0x07;
-        } else {
-            return false; // continuation byte, overlong lead (C0/C1) or beyond U+10FFFF
-        }
-        if (size - i <= n)
-            return false;
-        for (int k = 1; k <= n; ++k) {
-            const unsigned char cc = p[i + k];
-            if ((cc & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if ((n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
-            return false; // overlong or out of range
-        if (cp >= 0xD800 && cp <= 0xDFFF)
-            return false; // surrogates are not characters
-        i += n + 1;
-    }
-    return true;
-}
-
-QString fromCp1252(const QByteArray &bytes)
-{
-    QString out;
-    out.resize(bytes.size());
-    QChar *d = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        d[i] = (b >= 0x80 && b <= 0x9F) ? QChar(Cp1252High[b - 0x80]) : QChar(b);
-    }
-    return out;
-}
-
-QByteArray toCp1252(const QString &text)
-{
-    QByteArray out;
-    out.reserve(text.size());
-    for (char32_t c : text.toUcs4()) {
-        const int b = cp1252Byte(c);
-        out += b < 0 ? '?' : static_cast<char>(b);
-    }
-    return out;
-}
 
 QString decodeText(const QByteArray &bytes)
 {

@@ -5,18 +5,16 @@
 // Every writer puts the new text into a temporary file beside the target and then renames it over
 // the target: a write that fails half-way leaves the old file as it was and no temporary behind.
 
+#include "platform/sys/encoding.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 namespace platform::sys {
 
-bool isValidUtf8(const char *data, qsizetype size);
+// UTF-8 (a byte order mark dropped) when valid, Windows-1252 otherwise.
 QString decodeText(const QByteArray &bytes);
-QString fromCp1252(const QByteArray &bytes);
-// Characters outside Windows-1252 become '?'. The five bytes Windows-1252 leaves undefined map to
-// and from their C1 codes (U+0081, U+008D, U+008F, U+0090, U+009D).
-QByteArray toCp1252(const QString &text);
 
 // Whole file as lines (CR LF or LF; a last line without LF counts). EFOpenError when unreadable.
 QStringList readTextLines(const QString &path);

@@ -5,8 +5,8 @@
 #include "maskedit.h"
 
 #include "platform/db/dataset.h"
-#include "platform/sys/application.h"
-#include "platform/sys/messages.h"
+#include "platform/ui/application.h"
+#include "platform/ui/messages.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -352,7 +352,7 @@ public:
             f->SetText(text);
             g->m_pending = {};
         } catch (...) {
-            platform::sys::showCurrentException();
+            platform::ui::showCurrentException();
             g->m_pending = {index.row(), index.column(), text};
             g->m_commitFailed = true;
             QTimer::singleShot(0, g, &DBGrid::reopenPending);
@@ -723,9 +723,9 @@ void DBGrid::deleteRecord()
         return;
     runHandler([&] {
         if (!(m_options & dgConfirmDelete)
-            || platform::sys::MessageDlg(gridDeleteQuestion(), platform::sys::MsgIcon::Question,
-                                         platform::sys::MsgButtons::YesNo)
-                   == platform::sys::MsgResult::Yes)
+            || platform::ui::MessageDlg(gridDeleteQuestion(), platform::ui::MsgIcon::Question,
+                                         platform::ui::MsgButtons::YesNo)
+                   == platform::ui::MsgResult::Yes)
             ds->Delete();
     });
 }

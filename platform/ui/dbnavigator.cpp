@@ -3,7 +3,7 @@
 #include "handlers.h"
 
 #include "platform/db/dataset.h"
-#include "platform/sys/messages.h"
+#include "platform/ui/messages.h"
 
 #include <QHBoxLayout>
 
@@ -150,9 +150,9 @@ void DBNavigator::act(NavigateBtn b)
     case nbInsert: ds->Insert(); break;
     case nbDelete:
         if (!m_confirmDelete
-            || platform::sys::MessageDlg(navigatorQuestion(), platform::sys::MsgIcon::Question,
-                                         platform::sys::MsgButtons::YesNo)
-                   == platform::sys::MsgResult::Yes)
+            || platform::ui::MessageDlg(navigatorQuestion(), platform::ui::MsgIcon::Question,
+                                         platform::ui::MsgButtons::YesNo)
+                   == platform::ui::MsgResult::Yes)
             ds->Delete();
         break;
     case nbEdit: ds->Edit(); break;

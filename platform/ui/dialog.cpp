@@ -3,7 +3,7 @@
 #include "controls.h"
 #include "handlers.h"
 
-#include "platform/sys/modal.h"
+#include "platform/ui/modal.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -19,7 +19,7 @@ Dialog::Dialog(QWidget *parent) : QDialog(parent)
 int Dialog::ShowModal()
 {
     m_modalResult = mrNone;
-    return platform::sys::ShowModal(this);
+    return platform::ui::ShowModal(this);
 }
 
 void Dialog::setModalResult(int result)

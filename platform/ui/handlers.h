@@ -2,7 +2,7 @@
 // Runs an event handler so that no exception leaves it: errors go to the central error display
 // and the control stays usable.
 
-#include "platform/sys/application.h"
+#include "platform/ui/application.h"
 
 #include <utility>
 
@@ -11,7 +11,7 @@ namespace platform::ui {
 template<class F>
 bool runHandler(F &&f)
 {
-    return platform::sys::guarded(std::forward<F>(f));
+    return platform::ui::guarded(std::forward<F>(f));
 }
 
 } // namespace platform::ui

@@ -11,7 +11,7 @@
 // A handler connected with on() runs guarded: an exception it raises goes to the central error
 // display and the window stays usable. Signal arguments the handler does not take are dropped.
 
-#include "platform/sys/application.h"
+#include "platform/ui/application.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -77,7 +77,7 @@ template<class Sender, class Signal, class Receiver, class Handler>
 QMetaObject::Connection on(Sender *sender, Signal signal, Receiver *receiver, Handler handler)
 {
     return QObject::connect(sender, signal, receiver, [receiver, handler](auto &&...args) mutable {
-        platform::sys::guarded([&] { detail::invokeHandler(receiver, handler, args...); });
+        platform::ui::guarded([&] { detail::invokeHandler(receiver, handler, args...); });
     });
 }
 

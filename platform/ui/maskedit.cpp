@@ -337,7 +337,7 @@ bool MaskEdit::checkLeave()
 {
     if (!isPartlyFilled())
         return true;
-    platform::sys::showException(platform::sys::EConvertError(maskErrorMessage()));
+    platform::ui::showException(platform::sys::EConvertError(maskErrorMessage()));
     return false;
 }
 

@@ -2,7 +2,7 @@
 
 #include "handlers.h"
 
-#include "platform/sys/modal.h"
+#include "platform/ui/modal.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -161,7 +161,7 @@ static bool deactivates(QWidget *top)
     const Qt::WindowType type = top->windowType();
     if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop)
         return false;
-    if (qobject_cast<QMessageBox *>(top) || top->isModal() || platform::sys::isShownModally(top))
+    if (qobject_cast<QMessageBox *>(top) || top->isModal() || platform::ui::isShownModally(top))
         return false;
     return true;
 }

@@ -17,7 +17,6 @@
 using protokan::LogSearch;
 using protokan::SearchOptions;
 using protokan::SearchSink;
-using protokan::Utf8Validator;
 
 namespace {
 
@@ -332,35 +331,5 @@ TEST_F(LogSearchTest, StreamingMatchesLineRules)
         RecordingSink sink2;
         EXPECT_EQ(LogSearch(opts("Nadel", c.previous, c.following)).SearchFile(pathNoLf, sink2), expectedHits);
         EXPECT_TRUE(sink2.lines == expected2);
-    }
-}
-
-TEST(Utf8ValidatorTest, ValidatesAcrossChunks)
-{
-    struct Case
-    {
-        QByteArray bytes;
-        bool valid;
-    };
-    const Case cases[] = {
-        {"plain ascii text, long enough for the fast path", true},
-        {"gr\xc3\xb6\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x98\x80", true},
-        {"\xc3", false},                  // cut short
-        {"\xc0\xaf", false},              // overlong
-        {"\xe0\x80\xaf", false},          // overlong
-        {"\xed\xa0\x80", false},          // surrogate
-        {"\xf4\x90\x80\x80", false},      // past U+10FFFF
-        {"\xf5\x80\x80\x80", false},
-        {"abc\x80", false},               // stray continuation byte
-        {"Gr\xf6\xdf" "e", false},        // Windows-1252
-        {"\xef\xbb\xbf" "bom", true},
-    };
-    for (const Case &c : cases) {
-        for (qsizetype split = 0; split <= c.bytes.size(); ++split) {
-            Utf8Validator v;
-            v.feed(c.bytes.constData(), split);
-            v.feed(c.bytes.constData() + split, c.bytes.size() - split);
-            EXPECT_EQ(v.finish(), c.valid) << c.bytes.toHex().constData() << " split " << split;
-        }
     }
 }

@@ -2,11 +2,12 @@
 
 #include "platform/report/preview.h"
 #include "platform/report/printer.h"
-#include "platform/sys/application.h"
+#include "platform/sys/arguments.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/errors.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/registry.h"
+#include "platform/ui/application.h"
 #include "support/testlistener.h"
 
 #include <QAbstractButton>
@@ -98,7 +99,7 @@ MsgResult MessageDouble::show(const QString &text, MsgIcon icon, MsgButtons butt
         }
     }
     m_messages.append({text, icon, buttons,
-                       caption.isEmpty() ? platform::sys::applicationTitle() : caption, result});
+                       caption.isEmpty() ? platform::ui::applicationTitle() : caption, result});
     return result;
 }
 
@@ -160,11 +161,11 @@ void ShellRecorder::open(const QString &target)
     opened << target;
 }
 
-void ShellRecorder::mail(const platform::sys::MailMessage &message)
+void ShellRecorder::mail(const platform::ui::MailMessage &message)
 {
     if (!mailError.isEmpty())
         throw platform::sys::Exception(mailError);
-    const QStringList args = platform::sys::mailArguments(message);
+    const QStringList args = platform::ui::mailArguments(message);
     mails << message;
     mailArgs << args;
 }
@@ -224,7 +225,7 @@ bool click(QAbstractButton *button)
         ADD_FAILURE() << "button " << button->objectName().toStdString() << " is disabled";
         return false;
     }
-    platform::sys::guarded([button] { button->click(); });
+    platform::ui::guarded([button] { button->click(); });
     return true;
 }
 
@@ -237,7 +238,7 @@ bool click(QObject *root, const QString &name)
             ADD_FAILURE() << "action " << name.toStdString() << " is disabled";
             return false;
         }
-        platform::sys::guarded([action] { action->trigger(); });
+        platform::ui::guarded([action] { action->trigger(); });
         return true;
     }
     ADD_FAILURE() << "no button or action named " << name.toStdString();
@@ -299,13 +300,13 @@ void installDefaults(bool forTest)
     g_messages.clear();
     g_modals.clear();
     g_shell.clear();
-    platform::sys::setMessageService(&g_messages);
-    platform::sys::setModalRunner(&g_modals);
-    platform::sys::setShellServices(&g_shell);
+    platform::ui::setMessageService(&g_messages);
+    platform::ui::setModalRunner(&g_modals);
+    platform::ui::setShellServices(&g_shell);
     platform::sys::Clock::reset();
     platform::sys::resetArguments();
     platform::sys::setProgramFile(QString());
-    platform::sys::setApplicationTitle(QString());
+    platform::ui::setApplicationTitle(QString());
     g_testDir.reset();
     if (forTest)
         g_testDir = std::make_unique<QTemporaryDir>();

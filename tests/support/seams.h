@@ -2,9 +2,9 @@
 // Test doubles every test program has in force (installed by the shared test main, fresh for
 // every test): messages, modal dialogs, shell/mail/help, command line, clock, registry folder.
 
-#include "platform/sys/messages.h"
-#include "platform/sys/modal.h"
-#include "platform/sys/shell.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/shell.h"
 
 #include <QList>
 #include <QPair>
@@ -20,9 +20,9 @@ class QObject;
 
 namespace testsupport {
 
-using platform::sys::MsgButtons;
-using platform::sys::MsgIcon;
-using platform::sys::MsgResult;
+using platform::ui::MsgButtons;
+using platform::ui::MsgIcon;
+using platform::ui::MsgResult;
 
 struct RecordedMessage
 {
@@ -36,7 +36,7 @@ struct RecordedMessage
 // Records every message; answers questions (any button set but OK alone) from a script. A question
 // without a scripted answer fails the test and is answered No (Cancel for OK/Cancel). Scripted
 // answers still unused when the test ends fail it too.
-class MessageDouble : public platform::sys::MessageService
+class MessageDouble : public platform::ui::MessageService
 {
 public:
     // Queues the answer to the next question; with textPart the question must contain that text.
@@ -66,7 +66,7 @@ private:
 // Runs queued handlers instead of a modal loop. The dialog is shown (so its show handlers run),
 // the handler fills it in and returns the result; a dialog still open afterwards is closed with
 // that result. A modal dialog with no handler queued fails the test and gives Rejected.
-class ModalDouble : public platform::sys::ModalRunner
+class ModalDouble : public platform::ui::ModalRunner
 {
 public:
     using Handler = std::function<int(QDialog *)>;
@@ -93,17 +93,17 @@ private:
 // arguments as the real service does (a recipient starting with "-" throws) and records them;
 // with mailError set, mail() and checkMail() throw Exception(mailError) instead, as a missing
 // xdg-email would.
-class ShellRecorder : public platform::sys::ShellServices
+class ShellRecorder : public platform::ui::ShellServices
 {
 public:
     QStringList opened;
-    QList<platform::sys::MailMessage> mails;
+    QList<platform::ui::MailMessage> mails;
     QList<QStringList> mailArgs;
     QList<QPair<QString, int>> helps;
     QString mailError;
 
     void open(const QString &target) override;
-    void mail(const platform::sys::MailMessage &message) override;
+    void mail(const platform::ui::MailMessage &message) override;
     void checkMail() override;
     void help(const QString &helpFile, int context) override;
     void clear();

@@ -1,7 +1,7 @@
 // The one main of every test program: the suite's application object (so an exception escaping
 // an event handler shows through the message double, as in the programs), the test doubles, then
 // GoogleTest.
-#include "platform/sys/application.h"
+#include "platform/ui/application.h"
 #include "support/testlistener.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    platform::sys::Application app(argc, argv);
+    platform::ui::Application app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     testsupport::installSeamListener();
     return RUN_ALL_TESTS();

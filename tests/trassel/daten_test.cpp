@@ -5,10 +5,11 @@
 #include "trassel/Start.h"
 #include "trassel/Zug.h"
 
-#include "platform/sys/application.h"
+#include "platform/sys/arguments.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/datetime.h"
 #include "platform/sys/errors.h"
+#include "platform/ui/application.h"
 
 #include <QFileInfo>
 #include <QTest>

@@ -159,7 +159,7 @@ TEST_F(ExportTest, MailSendsTheTickedGroups)
     ASSERT_TRUE(testsupport::click(fzug, "Mail"));
     ASSERT_TRUE(messages().texts().isEmpty()) << messages().texts().join("|").toStdString();
     ASSERT_EQ(shell().mails.size(), 1);
-    const platform::sys::MailMessage &mail = shell().mails[0];
+    const platform::ui::MailMessage &mail = shell().mails[0];
     EXPECT_EQ(mail.subject, "Züge vom Tag");
     EXPECT_EQ(mail.to, (QStringList{"c@example.org", "d@example.org"}));
     EXPECT_EQ(mail.body, "Guten Tag,\r\nanbei die Züge.\r\n");

@@ -5,9 +5,10 @@
 #include "trassel/Start.h"
 
 #include "common/Qtools.h"
-#include "platform/sys/application.h"
+#include "platform/sys/arguments.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/textfile.h"
+#include "platform/ui/application.h"
 
 #include <QFile>
 

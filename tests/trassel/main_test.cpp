@@ -88,7 +88,7 @@ TEST_F(TrasselTest, SettingsAndStatusBarAreReadBeforeTheDataModule)
     EXPECT_EQ(FMain->ExportPath, "/daten/export");
     EXPECT_EQ(FMain->StatusBar->panelCount(), 2);
     EXPECT_EQ(FMain->StatusBar->panelText(1), platform::sys::userName());
-    EXPECT_EQ(platform::sys::applicationTitle(), "Trassel");
+    EXPECT_EQ(platform::ui::applicationTitle(), "Trassel");
 }
 
 TEST_F(TrasselTest, ExportPathDefaultsToTheTempVariable)
@@ -225,7 +225,7 @@ TEST_F(TrasselTest, StartsOnTheDemoDatabase)
 
     fzug->setDatum->setDate(QDate::currentDate());
     fzug->setDatumChange();
-    messages().answer(platform::sys::MsgResult::Yes, "eingetragen");
+    messages().answer(platform::ui::MsgResult::Yes, "eingetragen");
     ASSERT_TRUE(testsupport::click(fzug, "Tagesbeginn"));
     EXPECT_GT(trassel::Data->Tagesdaten->RecordCount(), 0);
     EXPECT_EQ(messages().count(), 1);

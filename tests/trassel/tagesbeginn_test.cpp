@@ -5,14 +5,14 @@
 #include "trassel/Sonderzug.h"
 #include "trassel/Zug.h"
 
-#include "platform/sys/messages.h"
+#include "platform/ui/messages.h"
 
 #include <QTest>
 
 #include <functional>
 
 using namespace trasseltest;
-using platform::sys::MsgResult;
+using platform::ui::MsgResult;
 using testsupport::messages;
 using testsupport::modals;
 using trassel::Data;
@@ -34,16 +34,16 @@ void pickTab(int tab)
 }
 
 // Answers questions through a callback, so that a test can act while a question is shown.
-class CallbackMessages : public platform::sys::MessageService
+class CallbackMessages : public platform::ui::MessageService
 {
 public:
     explicit CallbackMessages(std::function<MsgResult(const QString &)> answer) : m_answer(std::move(answer)) {}
-    ~CallbackMessages() override { platform::sys::setMessageService(&testsupport::messages()); }
-    platform::sys::MsgResult show(const QString &text, platform::sys::MsgIcon icon, platform::sys::MsgButtons buttons,
+    ~CallbackMessages() override { platform::ui::setMessageService(&testsupport::messages()); }
+    platform::ui::MsgResult show(const QString &text, platform::ui::MsgIcon icon, platform::ui::MsgButtons buttons,
                                   const QString &caption) override
     {
         texts << text;
-        if (buttons == platform::sys::MsgButtons::Ok)
+        if (buttons == platform::ui::MsgButtons::Ok)
             return testsupport::messages().show(text, icon, buttons, caption);
         return m_answer(text);
     }
@@ -76,7 +76,7 @@ TEST_F(TrasselTest, DayStartAsksWithTheWeekdayAndEntersItsTrains)
     ASSERT_TRUE(testsupport::click(fzug, "Tagesbeginn"));
     ASSERT_EQ(messages().count(), 1);
     EXPECT_EQ(messages().last().text, "Sollen Die Züge für Montag, 14.05.2007 eingetragen werden?");
-    EXPECT_EQ(messages().last().buttons, platform::sys::MsgButtons::YesNo);
+    EXPECT_EQ(messages().last().buttons, platform::ui::MsgButtons::YesNo);
     // Monday: 101 and 102 of group 1, 201 of group 2; every row has the day and the train's time.
     EXPECT_EQ(count("SELECT count(*) FROM Tagesdaten"), 3);
     EXPECT_EQ(count("SELECT count(*) FROM Tagesdaten t JOIN Stamm_Terminal s ON s.ID = t.Zugid "
@@ -100,7 +100,7 @@ TEST_F(TrasselTest, DayStartRefusesADayThatHasAnyRow)
     ASSERT_TRUE(testsupport::click(fzug, "Tagesbeginn"));
     ASSERT_TRUE(testsupport::click(fzug, "Tagesbeginn"));
     EXPECT_EQ(messages().last().text, "Tagesbeginn wurde schon durchgeführt!");
-    EXPECT_EQ(messages().last().buttons, platform::sys::MsgButtons::Ok);
+    EXPECT_EQ(messages().last().buttons, platform::ui::MsgButtons::Ok);
     EXPECT_EQ(count("SELECT count(*) FROM Tagesdaten"), 3);
 
     // One row of another group is enough.
@@ -140,7 +140,7 @@ TEST_F(TrasselTest, DayStartChecksAgainAfterTheQuestion)
         addDaily(101, "2007-05-14 00:00:00", "1899-12-30 09:00:00");
         return MsgResult::Yes;
     });
-    platform::sys::setMessageService(&service);
+    platform::ui::setMessageService(&service);
     ASSERT_TRUE(testsupport::click(fzug, "Tagesbeginn"));
     EXPECT_FALSE(inTransaction);
     ASSERT_EQ(service.texts.size(), 2);

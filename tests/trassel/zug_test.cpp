@@ -5,8 +5,8 @@
 #include "trassel/Start.h"
 #include "trassel/Zug.h"
 
-#include "platform/sys/application.h"
 #include "platform/sys/clock.h"
+#include "platform/ui/application.h"
 
 #include <QHeaderView>
 #include <QStyle>
@@ -226,10 +226,10 @@ TEST_F(TrasselTest, FailedPostKeepsPickerAndTabOnTheRowsShown)
     auto lock = holdWriteLock();
 
     fzug->Control->setTabIndex(1);
-    EXPECT_FALSE(platform::sys::guarded([] { fzug->setDatumChange(); }));
+    EXPECT_FALSE(platform::ui::guarded([] { fzug->setDatumChange(); }));
     EXPECT_EQ(fzug->Control->TabIndex(), 0);
     fzug->setDatum->setDate(QDate(2007, 5, 15));
-    EXPECT_FALSE(platform::sys::guarded([] { fzug->setDatumChange(); }));
+    EXPECT_FALSE(platform::ui::guarded([] { fzug->setDatumChange(); }));
     EXPECT_EQ(fzug->setDatum->Date(), QDate(2007, 5, 14));
     EXPECT_EQ(messages().count(), 2);
     EXPECT_EQ(t->State(), platform::db::dsEdit);

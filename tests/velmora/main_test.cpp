@@ -7,9 +7,9 @@
 #include "velmora/Update.h"
 #include "velmora/main.h"
 
-#include "platform/sys/messages.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/messages.h"
 
 #include <QFile>
 #include <QLabel>
@@ -29,7 +29,7 @@ using velmora::FTypen;
 TEST_F(VelmoraTest, MainWindowMenusToolBarAndStatusBar)
 {
     start();
-    EXPECT_EQ(platform::sys::applicationTitle(), "Velmora ZEB");
+    EXPECT_EQ(platform::ui::applicationTitle(), "Velmora ZEB");
     EXPECT_EQ(FMain->windowTitle(), "ZEB Velmora");
     struct Item
     {

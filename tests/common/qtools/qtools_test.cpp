@@ -1,6 +1,7 @@
 #include "common/Qtools.h"
-#include "platform/sys/application.h"
+#include "platform/sys/arguments.h"
 #include "platform/sys/paths.h"
+#include "platform/ui/application.h"
 #include "support/seams.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "platform/report/preview.h"
 #include "platform/report/printer.h"
 #include "platform/report/report.h"
-#include "platform/sys/application.h"
+#include "platform/ui/application.h"
 #include "platform/sys/errors.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/registry.h"
@@ -287,7 +287,7 @@ TEST(TPrevForm, PreviewLaysOutFirstAndOnAnErrorOpensNoWindow)
 
     // The same through a menu item: the error shows and no window stays.
     testsupport::messages().clear();
-    platform::sys::guarded([&] { f.bericht.Preview(); });
+    platform::ui::guarded([&] { f.bericht.Preview(); });
     EXPECT_EQ(testsupport::messages().texts(), QStringList{"Feld 'Zugnummer' nicht gefunden"});
     EXPECT_EQ(bindings, 0);
     for (QWidget *w : QApplication::topLevelWidgets())

@@ -17,7 +17,7 @@ using namespace platform::ui;
 using platform::db::dsBrowse;
 using platform::db::dsEdit;
 using platform::db::dsInsert;
-using platform::sys::MsgResult;
+using platform::ui::MsgResult;
 using testsupport::messages;
 
 namespace {
@@ -271,8 +271,8 @@ TEST_F(DBControls, NavigatorDeleteAsksAndNoDeletesNothing)
     messages().answer(MsgResult::No, "Datensatz löschen?");
     nav->BtnClick(nbDelete);
     EXPECT_EQ(scalar("select count(*) from Fahrzeug"), 3);
-    EXPECT_EQ(messages().last().icon, platform::sys::MsgIcon::Question);
-    EXPECT_EQ(messages().last().buttons, platform::sys::MsgButtons::YesNo);
+    EXPECT_EQ(messages().last().icon, platform::ui::MsgIcon::Question);
+    EXPECT_EQ(messages().last().buttons, platform::ui::MsgButtons::YesNo);
 
     messages().answer(MsgResult::Yes, "Datensatz löschen?");
     nav->BtnClick(nbDelete);

@@ -2,8 +2,8 @@
 // place, posting on row change, cancel, insert, delete, bad input; the database checked after.
 #include "dbfixture.h"
 
-#include "platform/ui/dbgrid.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/maskedit.h"
 
 #include "platform/sys/errors.h"
@@ -20,7 +20,7 @@ using namespace platform::ui;
 using platform::db::dsBrowse;
 using platform::db::dsEdit;
 using platform::db::dsInsert;
-using platform::sys::MsgResult;
+using platform::ui::MsgResult;
 using testsupport::messages;
 
 namespace {

@@ -3,7 +3,7 @@
 #include "platform/ui/datepicker.h"
 #include "platform/ui/dialog.h"
 
-#include "platform/sys/messages.h"
+#include "platform/ui/messages.h"
 
 #include "support/seams.h"
 
@@ -331,7 +331,7 @@ TEST(MdiFrame, DeactivationByAnotherWindowOfTheProgramOnly)
     focus(box);
     delete box;
     focus(&frame);
-    platform::sys::ShowMessage("Keine Daten");
+    platform::ui::ShowMessage("Keine Daten");
     // A modal dialog of its own, shown while the modal double runs it.
     Dialog dialog(eval);
     dialog.setObjectName("TKalenderform");

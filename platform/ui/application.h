@@ -3,12 +3,11 @@
 // through the message service and leaves the window usable. The silent abort shows nothing.
 
 #include <QApplication>
-#include <QStringList>
 
 #include <exception>
 #include <functional>
 
-namespace platform::sys {
+namespace platform::ui {
 
 class Application : public QApplication
 {
@@ -27,10 +26,4 @@ void showCurrentException();
 // For code that must not let an exception cross a nested event loop or a Qt slot.
 bool guarded(const std::function<void()> &f);
 
-// The command line: the program path first, then the parameters. Tests set their own list;
-// resetArguments returns to the real one.
-QStringList arguments();
-void setArguments(const QStringList &args);
-void resetArguments();
-
-} // namespace platform::sys
+} // namespace platform::ui

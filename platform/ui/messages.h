@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace platform::sys {
+namespace platform::ui {
 
 enum class MsgIcon { None, Information, Warning, Error, Question };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
@@ -34,4 +34,4 @@ MsgResult MessageDlg(const QString &text, MsgIcon icon, MsgButtons buttons);
 // Yes/No confirmation with the question icon; true on Yes.
 bool Confirm(const QString &text);
 
-} // namespace platform::sys
+} // namespace platform::ui

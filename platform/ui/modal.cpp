@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QVariant>
 
-namespace platform::sys {
+namespace platform::ui {
 
 namespace {
 
@@ -53,4 +53,4 @@ bool isShownModally(const QWidget *window)
     return window && window->property(ShownModallyProperty).toBool();
 }
 
-} // namespace platform::sys
+} // namespace platform::ui

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-namespace platform::sys {
+namespace platform::ui {
 
 namespace {
 
@@ -103,4 +103,4 @@ bool Confirm(const QString &text)
     return MessageDlg(text, MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes;
 }
 
-} // namespace platform::sys
+} // namespace platform::ui

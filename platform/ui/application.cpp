@@ -1,14 +1,13 @@
 #include "application.h"
 
-#include "errors.h"
 #include "messages.h"
 
-namespace platform::sys {
+#include "platform/sys/errors.h"
 
-namespace {
-QStringList g_arguments;
-bool g_argumentsSet = false;
-}
+namespace platform::ui {
+
+using platform::sys::EAbort;
+using platform::sys::Exception;
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
 
@@ -57,21 +56,4 @@ bool guarded(const std::function<void()> &f)
     }
 }
 
-QStringList arguments()
-{
-    return g_argumentsSet ? g_arguments : QCoreApplication::arguments();
-}
-
-void setArguments(const QStringList &args)
-{
-    g_arguments = args;
-    g_argumentsSet = true;
-}
-
-void resetArguments()
-{
-    g_arguments.clear();
-    g_argumentsSet = false;
-}
-
-} // namespace platform::sys
+} // namespace platform::ui

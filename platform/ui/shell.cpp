@@ -1,6 +1,6 @@
 #include "shell.h"
 
-#include "errors.h"
+#include "platform/sys/errors.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -9,7 +9,9 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-namespace platform::sys {
+namespace platform::ui {
+
+using platform::sys::Exception;
 
 namespace {
 
@@ -101,4 +103,4 @@ QStringList mailArguments(const MailMessage &message)
     return args + recipients;
 }
 
-} // namespace platform::sys
+} // namespace platform::ui

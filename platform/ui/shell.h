@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace platform::sys {
+namespace platform::ui {
 
 struct MailMessage
 {
@@ -43,4 +43,4 @@ void setShellServices(ShellServices *services);
 // Throws Exception for a recipient starting with "-", which xdg-email would take for an option.
 QStringList mailArguments(const MailMessage &message);
 
-} // namespace platform::sys
+} // namespace platform::ui

@@ -1,8 +1,8 @@
 // The message service, the central error display, the modal runner and their test doubles.
-#include "platform/sys/application.h"
 #include "platform/sys/errors.h"
-#include "platform/sys/messages.h"
-#include "platform/sys/modal.h"
+#include "platform/ui/application.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/modal.h"
 #include "support/seams.h"
 
 #include <QApplication>
@@ -20,6 +20,7 @@
 #include <stdexcept>
 
 using namespace platform::sys;
+using namespace platform::ui;
 using testsupport::messages;
 using testsupport::modals;
 

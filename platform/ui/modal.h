@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace platform::sys {
+namespace platform::ui {
 
 class ModalRunner
 {
@@ -24,4 +24,4 @@ int ShowModal(QDialog *dialog);
 // Whether the window is a dialog being shown through ShowModal right now (whatever the runner).
 bool isShownModally(const QWidget *window);
 
-} // namespace platform::sys
+} // namespace platform::ui

@@ -1,7 +1,7 @@
 // Shell open, mail and help, the shell recorder, and the program paths.
 #include "platform/sys/errors.h"
 #include "platform/sys/paths.h"
-#include "platform/sys/shell.h"
+#include "platform/ui/shell.h"
 #include "support/seams.h"
 
 #include <QCoreApplication>
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace platform::sys;
+using namespace platform::ui;
 
 namespace {
 

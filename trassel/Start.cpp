@@ -8,7 +8,6 @@
 #include "common/Qtools.h"
 #include "common/Report.h"
 #include "platform/ui/messages.h"
-#include "platform/ui/messages.h"
 
 namespace trassel {
 

@@ -1,7 +1,7 @@
 // MDI frame: single-instance children, window menu, menu merging, tiling, closing, deactivation.
-#include "platform/ui/mdi.h"
 #include "platform/ui/datepicker.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/mdi.h"
 
 #include "platform/ui/messages.h"
 

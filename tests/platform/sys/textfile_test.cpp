@@ -233,6 +233,8 @@ TEST(InOutErrors, OneTableOfTexts)
     EXPECT_EQ(inOutErrorText(ENOSPC), "Disk voll");
     EXPECT_EQ(inOutErrorText(EMFILE), QString::fromUtf8("Zu viele geöffnete Dateien"));
     EXPECT_EQ(inOutErrorText(EIO), "E/A-Fehler 5");
+}
+
 TEST(Utf8ValidatorTest, ValidatesAcrossChunks)
 {
     struct Case

@@ -1,6 +1,6 @@
 #include "velmora/Einzelteile.h"
 
-#include "platform/sys/application.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/kit.h"
@@ -86,7 +86,7 @@ TFeinzelteile::TFeinzelteile(QWidget *parent) : platform::ui::Form(parent)
     resize(860, 520);
 
     // A table that cannot be opened shows its error; the window opens all the same.
-    platform::sys::guarded([this] { FormCreate(); });
+    platform::ui::guarded([this] { FormCreate(); });
 }
 
 TFeinzelteile::~TFeinzelteile() = default;

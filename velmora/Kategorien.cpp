@@ -1,6 +1,6 @@
 #include "velmora/Kategorien.h"
 
-#include "platform/sys/application.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/kit.h"
@@ -47,7 +47,7 @@ TFkategorie::TFkategorie(QWidget *parent) : platform::ui::Dialog(parent)
     resize(340, 320);
 
     // A table that cannot be opened shows its error; the window opens all the same.
-    platform::sys::guarded([this] { FormCreate(); });
+    platform::ui::guarded([this] { FormCreate(); });
 }
 
 TFkategorie::~TFkategorie() = default;
@@ -65,7 +65,7 @@ void TFkategorie::FormClose()
 
 void TFkategorie::done(int result)
 {
-    if (!platform::sys::guarded([this] { FormClose(); }))
+    if (!platform::ui::guarded([this] { FormClose(); }))
         return;
     platform::ui::Dialog::done(result);
 }

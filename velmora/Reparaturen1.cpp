@@ -6,14 +6,14 @@
 
 #include "platform/db/connection.h"
 #include "platform/sys/formats.h"
-#include "platform/sys/messages.h"
-#include "platform/sys/application.h"
+#include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/statusbar.h"
 #include "platform/ui/tabs.h"
 #include "platform/ui/toolbar.h"
@@ -35,9 +35,9 @@ namespace velmora {
 
 using namespace platform::db;
 using platform::sys::Format;
-using platform::sys::MsgButtons;
-using platform::sys::MsgIcon;
-using platform::sys::MsgResult;
+using platform::ui::MsgButtons;
+using platform::ui::MsgIcon;
+using platform::ui::MsgResult;
 
 QPointer<TFreparatur> Freparatur;
 
@@ -107,7 +107,7 @@ TFreparatur::TFreparatur(QWidget *parent) : platform::ui::Form(parent)
 
     wire();
     // A table that cannot be opened shows its error; the window opens all the same.
-    platform::sys::guarded([this] { FormCreate(); });
+    platform::ui::guarded([this] { FormCreate(); });
 }
 
 TFreparatur::~TFreparatur() = default;
@@ -479,7 +479,7 @@ void TFreparatur::SpeedButton3Click()
 {
     if (!HasInvoice())
         return;
-    if (platform::sys::MessageDlg(QStringLiteral("Wollen Sie dieses Ersatzteil wirklich löschen?"), MsgIcon::Warning,
+    if (platform::ui::MessageDlg(QStringLiteral("Wollen Sie dieses Ersatzteil wirklich löschen?"), MsgIcon::Warning,
                                   MsgButtons::YesNo)
         == MsgResult::Yes)
         Ersatzteil->Delete();
@@ -502,13 +502,13 @@ void TFreparatur::ToolButton1Click()
     // Cancelled, or "OK" without a vehicle clicked (the invoice would belong to none).
     if (chosen <= 0)
         return;
-    if (!platform::sys::Confirm(Format(QStringLiteral("Wollen Sie die Rechnung zum Fahrzeug \"%s\" verschieben?"), {name})))
+    if (!platform::ui::Confirm(Format(QStringLiteral("Wollen Sie die Rechnung zum Fahrzeug \"%s\" verschieben?"), {name})))
         return;
     Reparatur->Edit();
     ReparaturFid->SetAsInteger(chosen);
     Reparatur->Post();
     Reparatur->Refresh();
-    platform::sys::MessageDlg(Format(QStringLiteral("Diese Rechnung ist verschoben worden. Wählen Sie das Fahrzeug "
+    platform::ui::MessageDlg(Format(QStringLiteral("Diese Rechnung ist verschoben worden. Wählen Sie das Fahrzeug "
                                                     "\"%s\", um die Rechnung weiter bearbeiten zu können."),
                                      {name}),
                               MsgIcon::Information, MsgButtons::Ok);

@@ -7,14 +7,14 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/currency.h"
 #include "platform/sys/formats.h"
-#include "platform/sys/messages.h"
-#include "platform/sys/application.h"
+#include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/datepicker.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/tabs.h"
 #include "platform/ui/toolbar.h"
 
@@ -88,7 +88,7 @@ TFVerbrauch::TFVerbrauch(QWidget *parent) : platform::ui::Form(parent)
 
     wire();
     // A table that cannot be opened shows its error; the window opens all the same.
-    platform::sys::guarded([this] { FormCreate(); });
+    platform::ui::guarded([this] { FormCreate(); });
 }
 
 TFVerbrauch::~TFVerbrauch() = default;
@@ -375,7 +375,7 @@ void TFVerbrauch::ToolButton2Click()
         return;
     const QString question = Format(QStringLiteral("Wollen Sie wirklich den Eintrag vom %s löschen?"),
                                     {platform::sys::DateToStr(VerbrauchDatum->AsDateTime().date())});
-    if (platform::sys::Confirm(question))
+    if (platform::ui::Confirm(question))
         Verbrauch->Delete();
 }
 
@@ -401,7 +401,7 @@ void TFVerbrauch::SpeedButton1Click()
 void TFVerbrauch::Button1Click()
 {
     if (Preis->Text().trimmed().isEmpty()) {
-        platform::sys::ShowMessage(QStringLiteral("Bitte den Preis eingeben"));
+        platform::ui::ShowMessage(QStringLiteral("Bitte den Preis eingeben"));
         return;
     }
     const int entry = vbox->ItemIndex();

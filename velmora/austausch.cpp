@@ -3,14 +3,14 @@
 #include "velmora/Reparaturen1.h"
 
 #include "platform/db/dataset.h"
-#include "platform/sys/application.h"
 #include "platform/sys/formats.h"
-#include "platform/sys/messages.h"
+#include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/tabs.h"
 
 #include <QGridLayout>
@@ -139,7 +139,7 @@ QWidget *Tfaustausch::createOverviewPage()
 
 void Tfaustausch::done(int result)
 {
-    if (!platform::sys::guarded([this] { FormClose(); }))
+    if (!platform::ui::guarded([this] { FormClose(); }))
         return;
     platform::ui::Dialog::done(result);
 }
@@ -178,8 +178,8 @@ void Tfaustausch::Button3Click()
         next = category->FindFirst() ? Freparatur->TKategorieNr->AsInteger() : -1;
     }
     if (next == -1) {
-        platform::sys::MessageDlg(QStringLiteral("Es existiert keine weitere Kategorie."),
-                                  platform::sys::MsgIcon::Information, platform::sys::MsgButtons::Ok);
+        platform::ui::MessageDlg(QStringLiteral("Es existiert keine weitere Kategorie."),
+                                  platform::ui::MsgIcon::Information, platform::ui::MsgButtons::Ok);
         return;
     }
     part->Insert();

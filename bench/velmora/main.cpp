@@ -4,9 +4,9 @@
 #include "velmora/Verbrauch1.h"
 #include "velmora/main.h"
 
-#include "platform/sys/application.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/textfile.h"
+#include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/datepicker.h"
 
@@ -58,7 +58,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    platform::sys::Application app(argc, argv);
+    platform::ui::Application app(argc, argv);
     QTemporaryDir dir;
     QDir(dir.path()).mkpath(QStringLiteral("daten"));
     makeDatabase(dir.path() + QStringLiteral("/daten/zeb.db"));

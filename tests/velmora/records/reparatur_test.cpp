@@ -20,9 +20,9 @@
 #include <QTest>
 
 using namespace velmoratest;
-using platform::sys::MsgButtons;
-using platform::sys::MsgIcon;
-using platform::sys::MsgResult;
+using platform::ui::MsgButtons;
+using platform::ui::MsgIcon;
+using platform::ui::MsgResult;
 using testsupport::messages;
 using testsupport::modals;
 using testsupport::ModalDouble;

@@ -12,7 +12,7 @@
 #include <QCoreApplication>
 
 using namespace velmoratest;
-using platform::sys::MsgResult;
+using platform::ui::MsgResult;
 using testsupport::messages;
 using testsupport::modals;
 using testsupport::ModalDouble;
@@ -125,7 +125,7 @@ TEST_F(RecordsTest, DeleteAsksWithTheRecordsDate)
     messages().answer(MsgResult::No);
     ASSERT_TRUE(testsupport::click(FVerbrauch, "ToolButton2"));
     EXPECT_EQ(messages().last().text, "Wollen Sie wirklich den Eintrag vom 01.03.2006 löschen?");
-    EXPECT_EQ(messages().last().buttons, platform::sys::MsgButtons::YesNo);
+    EXPECT_EQ(messages().last().buttons, platform::ui::MsgButtons::YesNo);
     EXPECT_EQ(count("SELECT count(*) FROM Verbrauch WHERE Id = 2"), 1);
     messages().answer(MsgResult::Yes);
     ASSERT_TRUE(testsupport::click(FVerbrauch, "ToolButton2"));

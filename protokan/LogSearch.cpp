@@ -106,119 +106,183 @@ std::size_t readSome(int fd, char *into, std::size_t size)
     }
 }
 
-bool fileIsUtf8(int fd, std::vector<char> &buf)
-{
-    platform::sys::Utf8Validator v;
-    for (;;) {
-        const std::size_t n = readSome(fd, buf.data(), buf.size());
-        if (n == 0)
-            return v.finish();
-        if (!v.feed(buf.data(), static_cast<qsizetype>(n)))
-            return false;
-    }
-}
-
-// Streams a file line by line through a buffer and its A-Z folded twin. The previous line and
-// the unfinished line are kept when the buffer moves on; lines are LF-terminated, a trailing CR
-// is not part of the line, a last line without LF counts.
-class LineScanner
+// One pass over a file through a buffer and its A-Z folded twin. Each needle is hunted by a
+// cursor of its own over the same buffer, so that a file is read once even when the needle's
+// bytes differ between UTF-8 and Windows-1252: the file is UTF-8 until a byte sequence shows
+// otherwise, and then every line of it reads as Windows-1252.
+class FileScan
 {
 public:
-    // The buffers are the caller's, so that one search reuses them from file to file.
-    LineScanner(int fd, std::vector<char> &raw, std::vector<char> &low) : m_fd(fd), m_raw(raw), m_low(low)
+    struct Options
+    {
+        bool previousLine;
+        int followingLines;
+    };
+
+    // The result lines of one needle: written to the sink's store directly, or held aside until
+    // the file's encoding is known.
+    struct Cursor
+    {
+        std::string_view needle;
+        platform::sys::LineStore *out = nullptr;
+        bool cp1252 = false;                  // file lines are converted from Windows-1252
+        std::vector<qsizetype> *undecided = nullptr; // stored UTF-8 lines that hold non-ASCII bytes
+        std::size_t pos = 0;                  // start of the next line to read
+        std::ptrdiff_t prev = -1;             // start of the line before pos, -1 at the start
+        int follow = 0;                       // following lines still to take
+        int hits = 0;
+        bool finished = false;
+    };
+
+    FileScan(int fd, const QString &path, const Options &options, std::vector<char> &raw, std::vector<char> &low,
+             SearchSink &sink)
+        : m_fd(fd), m_path(path), m_options(options), m_raw(raw), m_low(low), m_sink(sink)
     {
         m_low.resize(m_raw.size());
     }
 
-    // Steps over a UTF-8 byte order mark at the start of the file.
-    void skipUtf8Bom()
+    // Runs the cursors to the end of the file; onSwitch runs once when the file turns out not to
+    // be UTF-8, before any line after that point is taken.
+    template<class OnSwitch>
+    void run(std::initializer_list<Cursor *> cursors, OnSwitch onSwitch)
     {
-        while (m_len < 3 && !m_eof)
-            fill();
+        m_cursors.assign(cursors.begin(), cursors.end());
+        fill(onSwitch);
         if (m_len >= 3 && std::memcmp(m_raw.data(), "\xEF\xBB\xBF", 3) == 0)
-            m_pos = 3;
-    }
-
-    // True when no line is left.
-    bool atEnd()
-    {
-        while (m_pos == m_len && !m_eof)
-            fill();
-        return m_pos == m_len;
-    }
-
-    // The next line; valid until the next call. Call only when !atEnd().
-    std::string_view nextLine()
-    {
+            for (Cursor *c : m_cursors)
+                c->pos = 3;
         for (;;) {
-            const char *nl = static_cast<const char *>(
-                std::memchr(m_raw.data() + m_pos, '\n', m_len - m_pos));
-            if (nl || m_eof) {
-                const std::size_t end = nl ? static_cast<std::size_t>(nl - m_raw.data()) : m_len;
-                const std::string_view line = lineAt(m_pos, end);
-                m_prev = static_cast<std::ptrdiff_t>(m_pos);
-                m_pos = nl ? end + 1 : end;
-                return line;
-            }
-            fill();
+            bool more = false;
+            for (Cursor *c : m_cursors)
+                if (!c->finished && !step(*c))
+                    more = true;
+            if (!more)
+                return;
+            fill(onSwitch);
+            m_sink.progress();
         }
     }
 
-    // Moves on to the next line that holds the folded needle. Gives that line and the one before
-    // it (empty for the first line of the file); false at the end of the file.
-    bool findLine(std::string_view needle, std::string_view &prev, std::string_view &line)
+    bool utf8() const { return m_utf8; }
+
+    void addOwn(Cursor &c, const QString &text) const { c.out->append(text); }
+
+private:
+    // Takes what the buffer holds; false when the cursor needs more of the file.
+    bool step(Cursor &c)
     {
         for (;;) {
-            const std::size_t end = completeEnd();
-            std::size_t from = m_pos;
+            if (c.follow > 0) {
+                if (c.pos == m_len) {
+                    if (!m_eof)
+                        return false;
+                    c.follow = 0;
+                    endBlock(c);
+                    continue;
+                }
+                const char *nl = static_cast<const char *>(std::memchr(m_raw.data() + c.pos, '\n', m_len - c.pos));
+                if (!nl && !m_eof)
+                    return false;
+                const std::size_t end = nl ? std::size_t(nl - m_raw.data()) : m_len;
+                addFileLine(c, lineAt(c.pos, end));
+                c.prev = std::ptrdiff_t(c.pos);
+                c.pos = nl ? end + 1 : end;
+                if (--c.follow == 0)
+                    endBlock(c);
+                continue;
+            }
+            const std::size_t end = completeEnd(c.pos);
+            std::size_t from = c.pos;
+            bool found = false;
             while (from < end) {
-                const void *hit = ::memmem(m_low.data() + from, end - from, needle.data(), needle.size());
+                const void *hit = ::memmem(m_low.data() + from, end - from, c.needle.data(), c.needle.size());
                 if (!hit)
                     break;
-                const std::size_t k = static_cast<const char *>(hit) - m_low.data();
-                const std::size_t ls = lineStart(m_pos, k);
+                const std::size_t k = std::size_t(static_cast<const char *>(hit) - m_low.data());
+                const std::size_t ls = lineStart(c.pos, k);
                 const char *nl = static_cast<const char *>(std::memchr(m_raw.data() + k, '\n', end - k));
-                const std::size_t le = nl ? static_cast<std::size_t>(nl - m_raw.data()) : end;
-                line = lineAt(ls, le);
-                if (k + needle.size() > ls + line.size()) {
+                const std::size_t le = nl ? std::size_t(nl - m_raw.data()) : end;
+                const std::string_view line = lineAt(ls, le);
+                if (k + c.needle.size() > ls + line.size()) {
                     from = k + 1; // runs past the end of its line
                     continue;
                 }
-                if (ls > m_pos)
-                    prev = lineAt(lineStart(m_pos, ls - 1), ls - 1);
-                else if (m_prev >= 0)
-                    prev = lineAt(static_cast<std::size_t>(m_prev), m_pos - 1);
-                else
-                    prev = {};
-                m_prev = static_cast<std::ptrdiff_t>(ls);
-                m_pos = nl ? le + 1 : le;
+                std::string_view prev;
+                if (ls > c.pos)
+                    prev = lineAt(lineStart(c.pos, ls - 1), ls - 1);
+                else if (c.prev >= 0)
+                    prev = lineAt(std::size_t(c.prev), c.pos - 1);
+                if (c.hits == 0) {
+                    addOwn(c, QString());
+                    addOwn(c, QStringLiteral("Gefunden in: ") + m_path);
+                    addOwn(c, QString());
+                }
+                if (m_options.previousLine)
+                    addFileLine(c, prev);
+                addFileLine(c, line);
+                if (++c.hits % 4096 == 0)
+                    m_sink.progress(); // dense hits: the window repaints within a chunk too
+                c.prev = std::ptrdiff_t(ls);
+                c.pos = nl ? le + 1 : le;
+                c.follow = m_options.followingLines;
+                if (c.follow == 0)
+                    endBlock(c);
+                found = true;
+                break;
+            }
+            if (found)
+                continue;
+            if (end > c.pos) {
+                c.prev = std::ptrdiff_t(lineStart(c.pos, end - 1));
+                c.pos = end;
+            }
+            if (m_eof && c.pos == m_len) {
+                c.finished = true;
                 return true;
             }
-            if (end > m_pos) {
-                m_prev = static_cast<std::ptrdiff_t>(lineStart(m_pos, end - 1));
-                m_pos = end;
-            }
-            if (m_eof && m_pos == m_len)
-                return false;
-            fill();
+            return false;
         }
     }
 
-private:
+    void endBlock(Cursor &c) const
+    {
+        if (m_options.followingLines > 0 || m_options.previousLine)
+            addOwn(c, QString());
+    }
+
+    void addFileLine(Cursor &c, std::string_view line) const
+    {
+        if (c.cp1252) {
+            c.out->append(platform::sys::fromCp1252(QByteArray(line.data(), qsizetype(line.size()))));
+            return;
+        }
+        if (c.undecided && !isAscii(line))
+            c.undecided->push_back(c.out->lineCount());
+        c.out->appendUtf8(line);
+    }
+
+    static bool isAscii(std::string_view s)
+    {
+        for (char ch : s)
+            if (static_cast<unsigned char>(ch) >= 0x80)
+                return false;
+        return true;
+    }
+
     // End of the lines complete in the buffer: after the last LF, or everything at the end of file.
-    std::size_t completeEnd() const
+    std::size_t completeEnd(std::size_t pos) const
     {
         if (m_eof)
             return m_len;
-        const void *nl = ::memrchr(m_raw.data() + m_pos, '\n', m_len - m_pos);
-        return nl ? static_cast<std::size_t>(static_cast<const char *>(nl) - m_raw.data()) + 1 : m_pos;
+        const void *nl = ::memrchr(m_raw.data() + pos, '\n', m_len - pos);
+        return nl ? std::size_t(static_cast<const char *>(nl) - m_raw.data()) + 1 : pos;
     }
 
     // Start of the line holding position k, not before lower.
     std::size_t lineStart(std::size_t lower, std::size_t k) const
     {
         const void *nl = ::memrchr(m_raw.data() + lower, '\n', k - lower);
-        return nl ? static_cast<std::size_t>(static_cast<const char *>(nl) - m_raw.data()) + 1 : lower;
+        return nl ? std::size_t(static_cast<const char *>(nl) - m_raw.data()) + 1 : lower;
     }
 
     std::string_view lineAt(std::size_t start, std::size_t end) const
@@ -228,37 +292,54 @@ private:
         return {m_raw.data() + start, end - start};
     }
 
-    void fill()
+    template<class OnSwitch>
+    void fill(OnSwitch onSwitch)
     {
-        const std::size_t keep = m_prev >= 0 ? static_cast<std::size_t>(m_prev) : m_pos;
+        std::size_t keep = m_len;
+        for (const Cursor *c : m_cursors)
+            if (!c->finished)
+                keep = std::min(keep, c->prev >= 0 ? std::size_t(c->prev) : c->pos);
         if (keep > 0) {
             std::memmove(m_raw.data(), m_raw.data() + keep, m_len - keep);
             std::memmove(m_low.data(), m_low.data() + keep, m_len - keep);
             m_len -= keep;
-            m_pos -= keep;
-            if (m_prev >= 0)
-                m_prev -= static_cast<std::ptrdiff_t>(keep);
+            for (Cursor *c : m_cursors) {
+                if (c->finished)
+                    continue;
+                c->pos -= keep;
+                if (c->prev >= 0)
+                    c->prev -= std::ptrdiff_t(keep);
+            }
         }
         if (m_len == m_raw.size()) { // one line fills the buffer
             m_raw.resize(m_raw.size() * 2);
             m_low.resize(m_raw.size());
         }
         const std::size_t n = readSome(m_fd, m_raw.data() + m_len, m_raw.size() - m_len);
+        const bool wasUtf8 = m_utf8;
         if (n == 0) {
             m_eof = true;
-            return;
+            m_utf8 = m_utf8 && m_validator.finish();
+        } else {
+            m_utf8 = m_utf8 && m_validator.feed(m_raw.data() + m_len, qsizetype(n));
+            foldAZ(m_raw.data() + m_len, m_low.data() + m_len, n);
+            m_len += n;
         }
-        foldAZ(m_raw.data() + m_len, m_low.data() + m_len, n);
-        m_len += n;
+        if (wasUtf8 && !m_utf8)
+            onSwitch();
     }
 
     int m_fd;
+    QString m_path;
+    Options m_options;
     std::vector<char> &m_raw;
     std::vector<char> &m_low;
+    SearchSink &m_sink;
+    std::vector<Cursor *> m_cursors;
+    platform::sys::Utf8Validator m_validator;
     std::size_t m_len = 0;
-    std::size_t m_pos = 0;     // start of the next line to read
-    std::ptrdiff_t m_prev = -1; // start of the line before m_pos, -1 at the start of the file
     bool m_eof = false;
+    bool m_utf8 = true;
 };
 
 } // namespace
@@ -282,51 +363,58 @@ int LogSearch::SearchFile(const QString &path, SearchSink &sink) const
         return 0;
     if (m_raw.empty())
         m_raw.resize(InitialBuffer);
-    const bool utf8 = fileIsUtf8(file.fd(), m_raw);
-    if (::lseek(file.fd(), 0, SEEK_SET) < 0)
-        throw EInOutError(inOutErrorText(errno));
-    if (utf8)
-        return searchOpenFile(file.fd(), path, true, m_needleUtf8, sink);
+
+    platform::sys::LineStore &out = sink.lines();
+    const qsizetype mark = out.lineCount();
+    FileScan scan(file.fd(), path, {m_options.previousLine, m_options.followingLines}, m_raw, m_low, sink);
+    using Cursor = FileScan::Cursor;
+    const auto view = [](const QByteArray &b) { return std::string_view(b.constData(), std::size_t(b.size())); };
+    int hits = 0;
+    if (m_needleCp1252 && *m_needleCp1252 == m_needleUtf8) {
+        // The needle reads the same in both encodings: one cursor; lines already taken as UTF-8
+        // are read again from their bytes when the file turns out to be Windows-1252.
+        std::vector<qsizetype> undecided;
+        Cursor c{view(m_needleUtf8), &out, false, &undecided};
+        scan.run({&c}, [&] {
+            for (qsizetype i : undecided) {
+                const std::string_view b = out.bytes(i);
+                out.replace(i, platform::sys::fromCp1252(QByteArray(b.data(), qsizetype(b.size()))));
+            }
+            c.cp1252 = true;
+            c.undecided = nullptr;
+        });
+        hits = c.hits;
+        if (hits > 0)
+            closeBlock(hits, out);
+        return hits;
+    }
+    // Different bytes: the UTF-8 needle writes to the result, the Windows-1252 needle aside until
+    // the file shows which one counts.
+    platform::sys::LineStore aside;
+    Cursor u{view(m_needleUtf8), &out};
+    Cursor w{m_needleCp1252 ? view(*m_needleCp1252) : std::string_view(), &aside, true};
     if (!m_needleCp1252)
-        return 0; // the text cannot occur in this file
-    return searchOpenFile(file.fd(), path, false, *m_needleCp1252, sink);
+        w.finished = true;
+    scan.run({&u, &w}, [&] {
+        out.truncate(mark);
+        u.finished = true;
+        u.hits = 0;
+        for (qsizetype i = 0; i < aside.lineCount(); ++i)
+            out.appendUtf8(aside.bytes(i));
+        aside.clear();
+        w.out = &out;
+    });
+    hits = scan.utf8() ? u.hits : w.hits;
+    if (hits > 0)
+        closeBlock(hits, out);
+    return hits;
 }
 
-int LogSearch::searchOpenFile(int fd, const QString &path, bool utf8, const QByteArray &needle,
-                              SearchSink &sink) const
+void LogSearch::closeBlock(int hits, platform::sys::LineStore &out)
 {
-    const auto decode = [utf8](std::string_view s) {
-        return utf8 ? QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()))
-                    : platform::sys::fromCp1252(QByteArray(s.data(), static_cast<qsizetype>(s.size())));
-    };
-    const std::string_view folded(needle.constData(), static_cast<std::size_t>(needle.size()));
-    LineScanner scanner(fd, m_raw, m_low);
-    if (utf8)
-        scanner.skipUtf8Bom();
-    int hits = 0;
-    std::string_view prev, line;
-    while (scanner.findLine(folded, prev, line)) {
-        if (hits == 0) {
-            sink.addLine(QString());
-            sink.addLine(QStringLiteral("Gefunden in: ") + path);
-            sink.addLine(QString());
-        }
-        if (m_options.previousLine)
-            sink.addLine(decode(prev));
-        sink.addLine(decode(line));
-        ++hits;
-        for (int i = 0; i < m_options.followingLines && !scanner.atEnd(); ++i)
-            sink.addLine(decode(scanner.nextLine()));
-        if (m_options.followingLines > 0 || m_options.previousLine)
-            sink.addLine(QString());
-    }
-    if (hits > 0) {
-        sink.addLine(QString());
-        sink.addLine(hits == 1 ? QStringLiteral("1 Zeile gefunden.")
-                               : QStringLiteral("%1 Zeilen gefunden.").arg(hits));
-        sink.addLine(QString());
-    }
-    return hits;
+    out.append(QString());
+    out.append(hits == 1 ? QStringLiteral("1 Zeile gefunden.") : QStringLiteral("%1 Zeilen gefunden.").arg(hits));
+    out.append(QString());
 }
 
 int LogSearch::SearchFolder(const QString &folder, SearchSink &sink) const
@@ -350,8 +438,11 @@ int LogSearch::Run(bool folderMode, const QString &folder, const QString &file, 
 
 void LogSearch::writeTotal(int total, SearchSink &sink)
 {
-    sink.addLine(QString());
-    sink.addLine(QStringLiteral("%1 Zeilen gefunden.").arg(total));
+    sink.lines().append(QString());
+    sink.lines().append(QStringLiteral("%1 Zeilen gefunden.").arg(total));
+    sink.progress();
 }
+
+SearchSink::SearchSink(std::shared_ptr<platform::sys::LineStore> lines) : m_lines(std::move(lines)) {}
 
 } // namespace protokan

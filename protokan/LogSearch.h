@@ -1,22 +1,33 @@
 #pragma once
 // The text search through log files: line by line, only the letters A to Z folded, with the line
-// before each hit and up to 100 following lines. Writes its result lines to a sink.
+// before each hit and up to 100 following lines. Each file is read once. Writes its result lines
+// to a sink's line store as they are found.
+
+#include "platform/sys/lines.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace protokan {
 
-// Receives the result lines and the path of the file being searched.
+// Holds the result lines; told the path of each file searched and, now and then while a file is
+// read, that the search goes on (a window repaints there).
 class SearchSink
 {
 public:
+    explicit SearchSink(std::shared_ptr<platform::sys::LineStore> lines = std::make_shared<platform::sys::LineStore>());
     virtual ~SearchSink() = default;
-    virtual void addLine(const QString &line) = 0;
-    virtual void searching(const QString &path) = 0;
+    platform::sys::LineStore &lines() const { return *m_lines; }
+    std::shared_ptr<platform::sys::LineStore> store() const { return m_lines; }
+    virtual void searching(const QString &path) { (void)path; }
+    virtual void progress() {}
+
+private:
+    std::shared_ptr<platform::sys::LineStore> m_lines;
 };
 
 struct SearchOptions
@@ -44,8 +55,8 @@ public:
     static void writeTotal(int total, SearchSink &sink);
 
 private:
-    int searchOpenFile(int fd, const QString &path, bool utf8, const QByteArray &needle,
-                       SearchSink &sink) const;
+    // The closing lines of a file's block.
+    static void closeBlock(int hits, platform::sys::LineStore &out);
 
     SearchOptions m_options;
     QByteArray m_needleUtf8;                  // folded needle in UTF-8

@@ -8,6 +8,7 @@
 #include "platform/sys/registry.h"
 #include "platform/sys/textfile.h"
 #include "platform/ui/application.h"
+#include "platform/ui/lineview.h"
 #include "platform/ui/statusbar.h"
 #include "platform/ui/updown.h"
 
@@ -23,7 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QPlainTextEdit>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -43,37 +44,33 @@ const QString Tfmain::RegistryKey = QStringLiteral("\\Software\\Quessel\\protoka
 
 namespace {
 
-// Collects the result lines of a search and hands them to the memo in one piece, also when the
-// search ends with an error; shows each searched path in the status bar at once.
+// Shows a search's result lines as they are found: the view and the status bar repaint now and
+// then while a file is read, and each searched path shows in the status bar at once.
 class MemoSink : public SearchSink
 {
 public:
-    explicit MemoSink(Tfmain &form) : m_form(form) {}
-    ~MemoSink() override { flush(); }
+    explicit MemoSink(Tfmain &form) : m_form(form) { m_clock.start(); }
+    ~MemoSink() override { m_form.Memo1->sourceGrew(); }
     MemoSink(const MemoSink &) = delete;
     MemoSink &operator=(const MemoSink &) = delete;
 
-    void addLine(const QString &line) override { m_lines.append(line); }
     void searching(const QString &path) override
     {
         m_form.StatusBar1->setPanelText(3, path);
         m_form.StatusBar1->repaint();
     }
-
-private:
-    void flush()
+    void progress() override
     {
-        if (m_lines.isEmpty())
+        if (m_clock.elapsed() < 100)
             return;
-        if (m_form.Memo1->document()->isEmpty())
-            m_form.Memo1->setPlainText(m_lines.join(u'\n'));
-        else
-            m_form.Memo1->appendPlainText(m_lines.join(u'\n'));
-        m_lines.clear();
+        m_clock.restart();
+        m_form.Memo1->sourceGrew();
+        m_form.StatusBar1->repaint();
     }
 
+private:
     Tfmain &m_form;
-    QStringList m_lines;
+    QElapsedTimer m_clock;
 };
 
 } // namespace
@@ -171,12 +168,8 @@ void Tfmain::buildForm()
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Dateischliessen1 = PopupMenu1->addAction(QStringLiteral("Datei &schliessen"));
     Dateischliessen1->setObjectName(QStringLiteral("Dateischliessen1"));
-    Memo1 = new QPlainTextEdit(central);
+    Memo1 = new platform::ui::LineView(central);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont courier(QStringLiteral("Courier"));
     courier.setStyleHint(QFont::TypeWriter);
     Memo1->setFont(courier);
@@ -203,6 +196,7 @@ void Tfmain::buildForm()
 
 void Tfmain::wire()
 {
+    connect(Memo1, &platform::ui::LineView::completed, this, &Tfmain::showLineCount);
     connect(dirlist, &QComboBox::activated, this, [this] { guarded([this] { dirlistChange(); }); });
     connect(FileList, &QListWidget::itemSelectionChanged, this,
             [this] { guarded([this] { FileListClick(); }); });
@@ -313,10 +307,16 @@ void Tfmain::MemocontrolChange()
     const QString path = TabFiles.at(t);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
-    const QStringList lines = platform::sys::readTextLines(path);
-    Memo1->setPlainText(lines.join(u'\n'));
-    StatusBar1->setPanelText(1, QStringLiteral("%1 Zeilen").arg(lines.size()));
+    // The view shows the first lines at once; the line count follows when the whole file is indexed.
+    Memo1->setFollowEnd(false);
+    Memo1->setSource(std::make_shared<platform::sys::FileLines>(path));
     StatusBar1->setPanelText(3, path);
+}
+
+void Tfmain::showLineCount()
+{
+    if (dynamic_cast<const platform::sys::FileLines *>(Memo1->source()))
+        StatusBar1->setPanelText(1, QStringLiteral("%1 Zeilen").arg(Memo1->lineCount()));
 }
 
 void Tfmain::Dateischliessen1Click()
@@ -358,14 +358,15 @@ void Tfmain::suchenClick()
     const int t = Memocontrol->currentIndex();
     const QString current = (t >= 0 && t < TabFiles.size()) ? TabFiles.at(t) : QString();
     addTab(QStringLiteral("Suchergebnis"), QString());
-    Memo1->clear();
+    MemoSink sink(*this);
+    Memo1->setFollowEnd(true);
+    Memo1->setSource(sink.store());
 
     SearchOptions options;
     options.text = Suchtext->text();
     options.previousLine = zeilevorher->isChecked();
     options.followingLines = zeilenanzahl->Position();
     const LogSearch search(options);
-    MemoSink sink(*this);
     search.Run(searchdir->isChecked(), dirlist->currentText(), current, sink);
 }
 

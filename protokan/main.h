@@ -15,12 +15,12 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QTabBar;
 class QToolButton;
 
 namespace platform::ui {
+class LineView;
 class StatusBar;
 class UpDown;
 } // namespace platform::ui
@@ -53,7 +53,7 @@ public:
     QTabBar *Memocontrol = nullptr;
     QMenu *PopupMenu1 = nullptr;
     QAction *Dateischliessen1 = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
+    platform::ui::LineView *Memo1 = nullptr; // read-only view of the shown file or result
     platform::ui::StatusBar *StatusBar1 = nullptr; // panels 0..3
 
     // Full path of the file of each tab, parallel to the tabs; empty for a search result.
@@ -84,6 +84,8 @@ private:
     void readSettings();
     void showFolder(const QString &folder);
     int addTab(const QString &caption, const QString &path);
+    // "%d Zeilen" for the file shown, once its lines are all counted.
+    void showLineCount();
 
     QString m_fileDir;
 };

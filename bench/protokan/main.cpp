@@ -1,10 +1,18 @@
 // Benchmark of the log search: a 200 MB folder of logs, one needle hitting 1 line in 10,000,
 // searched with the previous line and 3 following lines, side by side with
-// LC_ALL=C grep -F -i -B1 -A3 -r. Also the peak memory of searching small and large files.
+// LC_ALL=C grep -F -i -B1 -A3 -r. Also the peak memory of searching small and large files, the
+// bytes a folder search reads, opening a 200 MB file in the line view against wc -l, and a search
+// with a hit on most lines into the result view against grep writing the same hits to a file.
 //
 // usage: bench_protokan [folder]   (default: <temp>/protokan-bench, generated when missing)
 
 #include "protokan/LogSearch.h"
+
+#include "platform/sys/lines.h"
+#include "platform/ui/lineview.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
 
 #include <QByteArray>
 #include <QDir>
@@ -12,6 +20,7 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,12 +44,40 @@ struct FileSpec
 const FileSpec Files[] = {{"dienst_klein.log", 10}, {"dienst_mittel.log", 40}, {"auftraege.log", 50},
                           {"dienst_gross.log", 100}};
 
-struct CountingSink : protokan::SearchSink
+using CountingSink = protokan::SearchSink;
+
+// The sink of the window: the view takes in new lines and repaints at most every 0.1 s.
+struct ViewSink : protokan::SearchSink
 {
-    qint64 lines = 0;
-    void addLine(const QString &) override { ++lines; }
-    void searching(const QString &) override {}
+    explicit ViewSink(platform::ui::LineView &view) : view(view)
+    {
+        view.setFollowEnd(true);
+        view.setSource(store());
+        clock.start();
+    }
+    void progress() override
+    {
+        if (clock.elapsed() < 100)
+            return;
+        longestGap = std::max(longestGap, clock.restart());
+        view.sourceGrew();
+    }
+    platform::ui::LineView &view;
+    QElapsedTimer clock;
+    qint64 longestGap = 0;
 };
+
+// rchar of this process: the bytes its read calls returned.
+qint64 readChars()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
 
 std::uint32_t next(std::uint32_t &state)
 {
@@ -133,32 +170,72 @@ double timeSearch(const QString &folder, qint64 &lines)
     const auto start = std::chrono::steady_clock::now();
     search.SearchFolder(folder, sink);
     const double t = seconds(start);
-    lines = sink.lines;
+    lines = sink.lines().lineCount();
+    return t;
+}
+
+// Runs a command with its output into a file (not /dev/null: grep stops at the first match when
+// its output goes there); the time and the child's peak memory in KB.
+double timeCommand(const std::vector<const char *> &argv, long *peakKb = nullptr)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const QByteArray out = QFile::encodeName(QDir::tempPath() + "/protokan-bench-out.txt");
+        const int fd = ::open(out.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 1);
+        ::setenv("LC_ALL", "C", 1);
+        std::vector<char *> args;
+        for (const char *a : argv)
+            args.push_back(const_cast<char *>(a));
+        args.push_back(nullptr);
+        ::execvp(args[0], args.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    struct rusage ru {};
+    ::wait4(pid, &status, 0, &ru);
+    const double t = seconds(start);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) {
+        std::fprintf(stderr, "%s failed\n", argv[0]);
+        std::exit(1);
+    }
+    if (peakKb)
+        *peakKb = ru.ru_maxrss;
     return t;
 }
 
 double timeGrep(const QString &folder)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const QByteArray dir = QFile::encodeName(folder);
+    return timeCommand({"grep", "-F", "-i", "-B1", "-A3", "-r", Needle, dir.constData()});
+}
+
+// Runs f in a child process; its peak memory in KB. f writes up to four numbers back.
+template<class F>
+long inChild(F f, std::array<double, 4> &results)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        std::exit(1);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        // Not /dev/null: grep stops at the first match when its output goes there.
-        const QByteArray out = QFile::encodeName(QDir::tempPath() + "/protokan-bench-grep.txt");
-        const int fd = ::open(out.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(fd, 1);
-        ::setenv("LC_ALL", "C", 1);
-        const QByteArray dir = QFile::encodeName(folder);
-        ::execlp("grep", "grep", "-F", "-i", "-B1", "-A3", "-r", Needle, dir.constData(), static_cast<char *>(nullptr));
-        ::_exit(127);
+        ::close(fds[0]);
+        std::array<double, 4> r{};
+        f(r);
+        if (::write(fds[1], r.data(), sizeof r) != sizeof r)
+            ::_exit(1);
+        ::_exit(0);
     }
+    ::close(fds[1]);
+    results = {};
+    if (::read(fds[0], results.data(), sizeof results) != sizeof results)
+        std::fprintf(stderr, "child gave no figures\n");
+    ::close(fds[0]);
     int status = 0;
-    ::waitpid(pid, &status, 0);
-    const double t = seconds(start);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) {
-        std::fprintf(stderr, "grep failed\n");
-        std::exit(1);
-    }
-    return t;
+    struct rusage ru {};
+    ::wait4(pid, &status, 0, &ru);
+    return ru.ru_maxrss;
 }
 
 // Peak resident memory in KB of a child process that searches one path (file or folder).
@@ -186,6 +263,8 @@ int main(int argc, char **argv)
 {
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath() + "/protokan-bench";
     ensureFolder(folder);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
 
     qint64 lines = 0;
     timeSearch(folder, lines); // warm the page cache
@@ -205,5 +284,85 @@ int main(int argc, char **argv)
     const long large = peakMemoryKb(folder + "/dienst_gross.log", false);
     const long all = peakMemoryKb(folder, true);
     std::printf("peak memory: 10 MB file %ld KB, 100 MB file %ld KB, whole folder %ld KB\n", small, large, all);
+
+    // Bytes read by a folder search against the bytes searched.
+    std::array<double, 4> r{};
+    inChild([&](std::array<double, 4> &out) {
+        const protokan::LogSearch search(options());
+        CountingSink sink;
+        const qint64 before = readChars();
+        search.SearchFolder(folder, sink);
+        out[0] = double(readChars() - before);
+    }, r);
+    qint64 folderBytes = 0;
+    for (const FileSpec &spec : Files)
+        folderBytes += QFileInfo(folder + u'/' + QLatin1String(spec.name)).size();
+    std::printf("folder search read %.0f bytes of %lld searched: %.3fx (target <= 1.05)\n", r[0],
+                static_cast<long long>(folderBytes), r[0] / double(folderBytes));
+
+    // One 200 MB file opened in the view: first screen, line count, against wc -l.
+    const QString single = folder + "-einzeln/einzeln.log";
+    if (QFileInfo(single).size() < 200LL * 1000 * 1000) {
+        QDir().mkpath(QFileInfo(single).absolutePath());
+        std::printf("generating %s (200 MB)\n", qPrintable(single));
+        generateFile(single, 200LL * 1000 * 1000, 99);
+    }
+    const QByteArray singleName = QFile::encodeName(single);
+    double wc = 1e9, firstScreen = 1e9, counted = 1e9, lineCount = 0;
+    long wcPeak = 0, viewPeak = 0;
+    for (int i = 0; i < 3; ++i) {
+        wc = std::min(wc, timeCommand({"wc", "-l", singleName.constData()}, &wcPeak));
+        viewPeak = inChild([&](std::array<double, 4> &out) {
+            platform::ui::LineView view;
+            view.resize(800, 600);
+            const auto start = std::chrono::steady_clock::now();
+            auto lines = std::make_shared<platform::sys::FileLines>(single);
+            view.setSource(lines);
+            view.grab(); // the first screen drawn
+            out[0] = seconds(start);
+            lines->waitForComplete();
+            out[1] = seconds(start);
+            out[2] = double(lines->lineCount());
+        }, r);
+        firstScreen = std::min(firstScreen, r[0]);
+        counted = std::min(counted, r[1]);
+        lineCount = r[2];
+    }
+    std::printf("200 MB file, %.0f lines: first screen %.3f s (target <= 0.2), line count %.3f s, "
+                "wc -l %.3f s, ratio %.2f (target <= 2)\n", lineCount, firstScreen, counted, wc, counted / wc);
+    std::printf("peak memory: view %ld KB (target < 65536), wc -l %ld KB\n", viewPeak, wcPeak);
+
+    // A hit on most lines into the result view, against grep writing the same hits to a file.
+    double dense = 1e9, denseGrep = 1e9, hits = 0, gap = 0, resultBytes = 0;
+    long densePeak = 0, grepPeak = 0;
+    for (int i = 0; i < 3; ++i) {
+        denseGrep = std::min(denseGrep, timeCommand({"grep", "-F", "-i", "satz", singleName.constData()}, &grepPeak));
+        densePeak = inChild([&](std::array<double, 4> &out) {
+            platform::ui::LineView view;
+            view.resize(800, 600);
+            protokan::SearchOptions o;
+            o.text = QStringLiteral("satz");
+            o.previousLine = false;
+            o.followingLines = 0;
+            const protokan::LogSearch search(o);
+            ViewSink sink(view);
+            const auto start = std::chrono::steady_clock::now();
+            out[1] = search.SearchFile(single, sink);
+            view.sourceGrew();
+            out[0] = seconds(start);
+            out[2] = double(sink.longestGap);
+            for (qsizetype k = 0; k < sink.lines().lineCount(); ++k)
+                out[3] += double(sink.lines().bytes(k).size() + 1);
+        }, r);
+        dense = std::min(dense, r[0]);
+        hits = r[1];
+        gap = std::max(gap, r[2]);
+        resultBytes = r[3];
+    }
+    std::printf("search for \"satz\" (no context), %.0f hits into the view: %.3f s, grep -F -i to a file %.3f s, "
+                "ratio %.2f (target <= 3); longest time without repaint %.0f ms (target <= 200)\n",
+                hits, dense, denseGrep, dense / denseGrep, gap);
+    std::printf("peak memory: search %ld KB for %.0f KB of result text (%.2fx, target <= 2), grep %ld KB\n",
+                densePeak, resultBytes / 1024, densePeak / (resultBytes / 1024), grepPeak);
     return 0;
 }

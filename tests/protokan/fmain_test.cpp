@@ -2,6 +2,7 @@
 #include "protokan/main.h"
 
 #include "platform/sys/registry.h"
+#include "platform/ui/lineview.h"
 #include "platform/ui/statusbar.h"
 #include "platform/ui/updown.h"
 #include "support/seams.h"
@@ -183,20 +184,20 @@ TEST_F(FmainTest, OpenSwitchAndCloseTabs)
     EXPECT_EQ(tabs(f), (QStringList{"A.log", "b.log", "C.txt"}));
     EXPECT_EQ(f.TabFiles, (QStringList{dirA + "/A.log", dirA + "/b.log", dirA + "/C.txt"}));
     EXPECT_EQ(f.Memocontrol->currentIndex(), 2);
-    EXPECT_EQ(f.Memo1->toPlainText(), "C eins\nC zwei\nC drei");
+    EXPECT_EQ(f.Memo1->Text(), "C eins\nC zwei\nC drei");
     EXPECT_EQ(f.StatusBar1->panelText(1), "3 Zeilen");
     EXPECT_EQ(f.StatusBar1->panelText(3), dirA + "/C.txt");
 
     f.Memocontrol->setCurrentIndex(1); // the user chooses B
-    EXPECT_EQ(f.Memo1->toPlainText(), "nur B");
+    EXPECT_EQ(f.Memo1->Text(), "nur B");
     EXPECT_EQ(f.StatusBar1->panelText(1), "1 Zeilen");
     f.Dateischliessen1->trigger();
     EXPECT_EQ(tabs(f), (QStringList{"A.log", "C.txt"}));
     EXPECT_EQ(f.TabFiles, (QStringList{dirA + "/A.log", dirA + "/C.txt"}));
     EXPECT_EQ(f.Memocontrol->currentIndex(), 0);
-    EXPECT_EQ(f.Memo1->toPlainText(), "erste Zeile A\nzweite Zeile A");
+    EXPECT_EQ(f.Memo1->Text(), "erste Zeile A\nzweite Zeile A");
     f.Memocontrol->setCurrentIndex(1);
-    EXPECT_EQ(f.Memo1->toPlainText(), "C eins\nC zwei\nC drei");
+    EXPECT_EQ(f.Memo1->Text(), "C eins\nC zwei\nC drei");
 
     // Closing the first tab makes the second the first and current one.
     f.Memocontrol->setCurrentIndex(0);
@@ -204,13 +205,13 @@ TEST_F(FmainTest, OpenSwitchAndCloseTabs)
     EXPECT_EQ(tabs(f), QStringList{"C.txt"});
     EXPECT_EQ(f.Memocontrol->currentIndex(), 0);
     EXPECT_EQ(f.TabFiles, QStringList{dirA + "/C.txt"});
-    EXPECT_EQ(f.Memo1->toPlainText(), "C eins\nC zwei\nC drei");
+    EXPECT_EQ(f.Memo1->Text(), "C eins\nC zwei\nC drei");
 
     // Closing the last tab empties the memo; the status panels keep their texts.
     f.Dateischliessen1Click();
     EXPECT_EQ(f.Memocontrol->count(), 0);
     EXPECT_TRUE(f.TabFiles.isEmpty());
-    EXPECT_EQ(f.Memo1->toPlainText(), "");
+    EXPECT_EQ(f.Memo1->Text(), "");
     EXPECT_EQ(f.StatusBar1->panelText(3), dirA + "/C.txt");
 
     // Closing with no tab is the tab control's error.
@@ -233,7 +234,7 @@ TEST_F(FmainTest, SameFileTwiceAndArrowKeys)
     QTest::keyClick(f.FileList, Qt::Key_Down);
     QTest::keyClick(f.FileList, Qt::Key_Down);
     EXPECT_EQ(tabs(f), (QStringList{"A.log", "b.log", "A.log", "b.log", "C.txt"}));
-    EXPECT_EQ(f.Memo1->toPlainText(), "C eins\nC zwei\nC drei");
+    EXPECT_EQ(f.Memo1->Text(), "C eins\nC zwei\nC drei");
 }
 
 TEST_F(FmainTest, TabOfDeletedFileAndResultTabLeaveMemo)
@@ -244,7 +245,7 @@ TEST_F(FmainTest, TabOfDeletedFileAndResultTabLeaveMemo)
     ASSERT_TRUE(QFile::remove(dirA + "/b.log"));
     open(f, "A.log");
     f.Memocontrol->setCurrentIndex(0);
-    EXPECT_EQ(f.Memo1->toPlainText(), "erste Zeile A\nzweite Zeile A");
+    EXPECT_EQ(f.Memo1->Text(), "erste Zeile A\nzweite Zeile A");
     EXPECT_EQ(f.StatusBar1->panelText(3), dirA + "/A.log");
 
     f.Suchtext->setText("zeile");
@@ -252,10 +253,10 @@ TEST_F(FmainTest, TabOfDeletedFileAndResultTabLeaveMemo)
     f.Memocontrol->setCurrentIndex(1);
     f.suchenClick();
     EXPECT_EQ(f.Memocontrol->tabText(2), "Suchergebnis");
-    EXPECT_TRUE(f.Memo1->toPlainText().contains("Gefunden in: " + dirA + "/A.log"));
+    EXPECT_TRUE(f.Memo1->Text().contains("Gefunden in: " + dirA + "/A.log"));
     f.Memocontrol->setCurrentIndex(1);
     f.Memocontrol->setCurrentIndex(2); // the result is not brought back
-    EXPECT_EQ(f.Memo1->toPlainText(), "erste Zeile A\nzweite Zeile A");
+    EXPECT_EQ(f.Memo1->Text(), "erste Zeile A\nzweite Zeile A");
 }
 
 TEST_F(FmainTest, SearchFromWindow)
@@ -267,7 +268,7 @@ TEST_F(FmainTest, SearchFromWindow)
     EXPECT_TRUE(testsupport::click(&f, "suchen"));
     EXPECT_EQ(tabs(f), QStringList{"Suchergebnis"});
     EXPECT_EQ(f.TabFiles, QStringList{QString()});
-    EXPECT_EQ(f.Memo1->toPlainText(), "\nGefunden in: " + dirB + "/x.log\n\n\nx mit Fehler\n\n\n"
+    EXPECT_EQ(f.Memo1->Text(), "\nGefunden in: " + dirB + "/x.log\n\n\nx mit Fehler\n\n\n"
                                       "1 Zeile gefunden.\n\n\n1 Zeilen gefunden.");
     EXPECT_EQ(f.StatusBar1->panelText(3), dirB + "/x.log");
 
@@ -275,7 +276,7 @@ TEST_F(FmainTest, SearchFromWindow)
     f.searchdir->setChecked(false);
     QTest::keyClick(f.Suchtext, Qt::Key_Return);
     EXPECT_EQ(tabs(f), (QStringList{"Suchergebnis", "Suchergebnis"}));
-    EXPECT_EQ(f.Memo1->toPlainText(), "\n0 Zeilen gefunden.");
+    EXPECT_EQ(f.Memo1->Text(), "\n0 Zeilen gefunden.");
     EXPECT_TRUE(messages().texts().isEmpty());
 }
 
@@ -292,7 +293,7 @@ TEST_F(FmainTest, UnreadableFileEndsSearchWithError)
     EXPECT_TRUE(testsupport::click(&f, "suchen"));
     ASSERT_EQ(messages().count(), 1);
     EXPECT_TRUE(messages().texts().first().startsWith("E/A-Fehler"));
-    const QString memo = f.Memo1->toPlainText();
+    const QString memo = f.Memo1->Text();
     EXPECT_TRUE(memo.contains("Gefunden in: " + dirB + "/a.log"));
     EXPECT_FALSE(memo.contains("x mit Fehler"));
     EXPECT_FALSE(memo.endsWith("Zeilen gefunden."));
@@ -322,4 +323,35 @@ TEST_F(FmainTest, UpDownKeepsItsRange)
     EXPECT_EQ(f.zeilenanzahl->Position(), 100);
     f.Zeilen->setText("abc"); // no number: the last position stands
     EXPECT_EQ(f.zeilenanzahl->Position(), 100);
+}
+
+TEST_F(FmainTest, LoneCarriageReturnStaysInItsLine)
+{
+    folder.write("logs/c/cr.log", "Fortschritt 10%\rFortschritt 100% fehler\nzwei\n");
+    writeFolderList({folder.file("logs/c")});
+    Tfmain f;
+    open(f, "cr.log");
+    EXPECT_EQ(f.Memo1->Text(), "Fortschritt 10%\rFortschritt 100% fehler\nzwei");
+    EXPECT_EQ(f.StatusBar1->panelText(1), "2 Zeilen");
+    f.Suchtext->setText("fehler");
+    f.zeilevorher->setChecked(false);
+    f.Zeilen->setText("0");
+    f.suchenClick();
+    EXPECT_TRUE(f.Memo1->Text().contains("\nFortschritt 10%\rFortschritt 100% fehler\n"));
+    EXPECT_TRUE(f.Memo1->Text().endsWith("\n1 Zeilen gefunden."));
+}
+
+TEST_F(FmainTest, BigFileShowsAtOnceAndCountsItsLinesInTheBackground)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 400000; ++i)
+        bytes += "2024-03-11 Zeile " + QByteArray::number(i) + "\n";
+    folder.write("logs/g/gross.log", bytes);
+    writeFolderList({folder.file("logs/g")});
+    Tfmain f;
+    open(f, "gross.log");
+    EXPECT_GT(f.Memo1->lineCount(), 0);
+    EXPECT_EQ(f.Memo1->source()->line(0), "2024-03-11 Zeile 0");
+    QTRY_COMPARE_WITH_TIMEOUT(f.StatusBar1->panelText(1), QStringLiteral("400000 Zeilen"), 20000);
+    EXPECT_EQ(f.Memo1->lineCount(), 400000);
 }

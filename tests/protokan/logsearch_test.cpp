@@ -22,10 +22,15 @@ namespace {
 
 struct RecordingSink : SearchSink
 {
-    QStringList lines;
     QStringList paths;
-    void addLine(const QString &line) override { lines.append(line); }
     void searching(const QString &path) override { paths.append(path); }
+    QStringList texts() const
+    {
+        QStringList out;
+        for (qsizetype i = 0; i < lines().lineCount(); ++i)
+            out << lines().line(i);
+        return out;
+    }
 };
 
 SearchOptions opts(const QString &text, bool previous, int following)
@@ -119,7 +124,7 @@ TEST_F(LogSearchTest, WorkedExample)
     const QStringList expected{"",   "Gefunden in: " + path, "", "start", "Error 1", "ok", "",
                                "ok", "ERROR 2", "end", "", "", "2 Zeilen gefunden.", "", "",
                                "2 Zeilen gefunden."};
-    EXPECT_EQ(sink.lines, expected);
+    EXPECT_EQ(sink.texts(), expected);
     EXPECT_EQ(sink.paths, QStringList{path});
 }
 
@@ -172,7 +177,7 @@ TEST_F(LogSearchTest, LineRules)
         RecordingSink sink;
         const int hits = LogSearch(opts(QString::fromUtf8(c.text), c.previous, c.following)).SearchFile(path, sink);
         EXPECT_EQ(hits, c.hits);
-        EXPECT_EQ(sink.lines, c.hits ? block(path, c.body, c.hits) : QStringList());
+        EXPECT_EQ(sink.texts(), c.hits ? block(path, c.body, c.hits) : QStringList());
     }
 }
 
@@ -181,8 +186,8 @@ TEST_F(LogSearchTest, OneHitAndTotals)
     const QString path = write("a.log", "x\nFehler\n");
     RecordingSink sink;
     EXPECT_EQ(LogSearch(opts("fehler", false, 0)).Run(false, QString(), path, sink), 1);
-    ASSERT_GE(sink.lines.size(), 4);
-    EXPECT_EQ(sink.lines.mid(sink.lines.size() - 4),
+    ASSERT_GE(sink.texts().size(), 4);
+    EXPECT_EQ(sink.texts().mid(sink.texts().size() - 4),
               (QStringList{"1 Zeile gefunden.", "", "", "1 Zeilen gefunden."}));
 }
 
@@ -191,7 +196,7 @@ TEST_F(LogSearchTest, NoFileSearchesNothing)
     for (const QString &file : {QString(), dir.filePath("fehlt.log"), dir.path()}) {
         RecordingSink sink;
         EXPECT_EQ(LogSearch(opts("x", true, 1)).Run(false, QString(), file, sink), 0);
-        EXPECT_EQ(sink.lines, (QStringList{"", "0 Zeilen gefunden."}));
+        EXPECT_EQ(sink.texts(), (QStringList{"", "0 Zeilen gefunden."}));
         EXPECT_TRUE(sink.paths.isEmpty());
     }
 }
@@ -214,13 +219,13 @@ TEST_F(LogSearchTest, FolderMode)
     EXPECT_EQ(sink.paths, (QStringList{folder + "/.versteckt", folder + "/A.log", folder + "/b.log",
                                        folder + "/c.log", folder + "/ohnepunkt"}));
     QStringList found;
-    for (const QString &l : sink.lines)
+    for (const QString &l : sink.texts())
         if (l.startsWith("Gefunden in: "))
             found << l.mid(13);
     EXPECT_EQ(found, (QStringList{folder + "/.versteckt", folder + "/A.log", folder + "/b.log",
                                   folder + "/ohnepunkt"}));
-    EXPECT_EQ(sink.lines.last(), "5 Zeilen gefunden.");
-    EXPECT_TRUE(sink.lines.contains("2 Zeilen gefunden."));
+    EXPECT_EQ(sink.texts().last(), "5 Zeilen gefunden.");
+    EXPECT_TRUE(sink.texts().contains("2 Zeilen gefunden."));
 }
 
 TEST_F(LogSearchTest, FolderEndingInSeparatorGivesDoubledSeparator)
@@ -228,7 +233,7 @@ TEST_F(LogSearchTest, FolderEndingInSeparatorGivesDoubledSeparator)
     write("a.log", "fehler\n");
     RecordingSink sink;
     LogSearch(opts("fehler", false, 0)).Run(true, dir.path() + "/", QString(), sink);
-    EXPECT_TRUE(sink.lines.contains("Gefunden in: " + dir.path() + "//a.log"));
+    EXPECT_TRUE(sink.texts().contains("Gefunden in: " + dir.path() + "//a.log"));
 }
 
 // An empty folder entry is the root folder, not the working folder; the search is stopped at
@@ -265,7 +270,7 @@ TEST_F(LogSearchTest, MissingOrEmptyFolderGivesOnlyClosingLines)
     for (const QString &folder : {empty.path(), dir.filePath("gibtsnicht")}) {
         RecordingSink sink;
         EXPECT_EQ(LogSearch(opts("x", true, 1)).Run(true, folder, QString(), sink), 0);
-        EXPECT_EQ(sink.lines, (QStringList{"", "0 Zeilen gefunden."}));
+        EXPECT_EQ(sink.texts(), (QStringList{"", "0 Zeilen gefunden."}));
     }
 }
 
@@ -278,7 +283,7 @@ TEST_F(LogSearchTest, UnreadableFileEndsSearchKeepingLinesSoFar)
     RecordingSink sink;
     EXPECT_THROW(LogSearch(opts("fehler", false, 0)).Run(true, dir.path(), QString(), sink),
                  platform::sys::EInOutError);
-    EXPECT_EQ(sink.lines, block(dir.path() + "/a.log", {"fehler"}, 1));
+    EXPECT_EQ(sink.texts(), block(dir.path() + "/a.log", {"fehler"}, 1));
     EXPECT_EQ(sink.paths.last(), dir.path() + "/b.log");
 
     if (::geteuid() != 0) {
@@ -324,12 +329,66 @@ TEST_F(LogSearchTest, StreamingMatchesLineRules)
         const int hits = LogSearch(opts("Nadel", c.previous, c.following)).SearchFile(path, sink);
         EXPECT_GT(hits, 10);
         EXPECT_EQ(hits, expectedHits);
-        EXPECT_TRUE(sink.lines == expected);
+        EXPECT_TRUE(sink.texts() == expected);
 
         const QStringList lines2 = lines + QStringList{"nadel"};
         const QStringList expected2 = reference(lines2, pathNoLf, "Nadel", c.previous, c.following, &expectedHits);
         RecordingSink sink2;
         EXPECT_EQ(LogSearch(opts("Nadel", c.previous, c.following)).SearchFile(pathNoLf, sink2), expectedHits);
-        EXPECT_TRUE(sink2.lines == expected2);
+        EXPECT_TRUE(sink2.texts() == expected2);
+    }
+}
+namespace {
+
+// rchar of this process: the bytes its read calls returned.
+qint64 readChars()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+} // namespace
+
+// A file that shows only near its end that it is Windows-1252 is still read once, and every hit
+// of it reads as Windows-1252.
+TEST_F(LogSearchTest, EachFileIsReadOnceWhateverItsEncoding)
+{
+    QByteArray bytes;
+    while (bytes.size() < 3 * 1024 * 1024)
+        bytes += "Gr\xc3\xb6\xc3\x9f" "e fehler\nanderes\n";
+    bytes += "\xe4 fehler\n";
+    const QString path = write("spaet.log", bytes);
+    struct Case
+    {
+        const char *text;
+        int hits;
+        const char *last; // the last line of the file's block body
+    };
+    const Case cases[] = {
+        {"fehler", int(bytes.count("fehler")), "ä fehler"},
+        {"ä fehler", 1, "ä fehler"},
+        {"größe", 0, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        RecordingSink sink;
+        const qint64 before = readChars();
+        const int hits = LogSearch(opts(QString::fromUtf8(c.text), false, 0)).SearchFile(path, sink);
+        const qint64 read = readChars() - before;
+        EXPECT_EQ(hits, c.hits);
+        EXPECT_GE(read, bytes.size());
+        EXPECT_LE(read, bytes.size() + 64 * 1024);
+        const QStringList lines = sink.texts();
+        if (c.hits) {
+            EXPECT_EQ(lines.at(3), c.hits > 1 ? "GrÃ¶ÃŸe fehler" : "ä fehler");
+            EXPECT_EQ(lines.at(lines.size() - 4), QString::fromUtf8(c.last));
+        } else {
+            EXPECT_TRUE(lines.isEmpty());
+        }
     }
 }

@@ -1,0 +1,241 @@
+#include "lines.h"
+
+#include "errors.h"
+#include "textfile.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <tuple>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::sys {
+
+namespace {
+
+constexpr std::size_t ChunkSize = 1 << 20;
+constexpr std::size_t BlockSize = 1 << 20;
+
+std::size_t preadSome(int fd, char *into, std::size_t size, std::int64_t offset)
+{
+    for (;;) {
+        const ssize_t n = ::pread(fd, into, size, offset);
+        if (n >= 0)
+            return std::size_t(n);
+        if (errno != EINTR)
+            throw EInOutError(inOutErrorText(errno));
+    }
+}
+
+} // namespace
+
+FileLines::FileLines(const QString &path, std::int64_t syncBytes) : m_path(path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    // Non-blocking, so that a pipe or device never blocks the open; only regular files are read.
+    do {
+        m_fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    } while (m_fd < 0 && errno == EINTR);
+    if (m_fd < 0)
+        throw EInOutError(inOutErrorText(errno));
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(m_fd);
+        throw EInOutError(inOutErrorText(ENOENT));
+    }
+    m_starts.push_back(0);
+    indexRange(std::max<std::int64_t>(syncBytes, 1));
+    if (!m_complete.load())
+        m_thread = std::thread([this] { run(); });
+}
+
+FileLines::~FileLines()
+{
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+    ::close(m_fd);
+}
+
+void FileLines::run()
+{
+    try {
+        indexRange(-1);
+    } catch (...) {
+        // A read error ends the index where it stands: what was indexed stays readable.
+        std::lock_guard lock(m_mutex);
+        m_complete = true;
+    }
+}
+
+void FileLines::waitForComplete()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+// Indexes from where the index stands up to limit bytes in all (-1: to the end of the file).
+void FileLines::indexRange(std::int64_t limit)
+{
+    std::vector<char> buf(ChunkSize);
+    std::vector<std::int64_t> found;
+    while (!m_stop.load()) {
+        if (limit >= 0 && m_scanned >= limit)
+            return;
+        const std::size_t n = preadSome(m_fd, buf.data(), buf.size(), m_scanned);
+        const char *p = buf.data();
+        const char *end = p + n;
+        if (m_scanned == 0 && n >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0)
+            m_bom = true;
+        if (m_utf8.load() && !m_validator.feed(p, qsizetype(n)))
+            m_utf8 = false;
+        found.clear();
+        for (const char *q = p; (q = static_cast<const char *>(std::memchr(q, '\n', end - q))); ++q)
+            found.push_back(m_scanned + (q - p) + 1);
+        std::lock_guard lock(m_mutex);
+        for (std::int64_t start : found) {
+            m_longest = std::max<qsizetype>(m_longest, start - 1 - m_starts.back());
+            m_starts.push_back(start);
+        }
+        m_scanned += std::int64_t(n);
+        if (n == 0) {
+            // A last line without a line end counts.
+            if (m_scanned > m_starts.back()) {
+                m_longest = std::max<qsizetype>(m_longest, m_scanned - m_starts.back());
+                m_starts.push_back(m_scanned);
+            }
+            if (!m_validator.finish())
+                m_utf8 = false;
+            m_complete = true;
+            return;
+        }
+    }
+}
+
+qsizetype FileLines::lineCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return qsizetype(m_starts.size()) - 1;
+}
+
+qsizetype FileLines::longestLine() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_longest;
+}
+
+QString FileLines::line(qsizetype i, qsizetype maxBytes) const
+{
+    std::int64_t start, end;
+    {
+        std::lock_guard lock(m_mutex);
+        if (i < 0 || i + 1 >= qsizetype(m_starts.size()))
+            return QString();
+        start = m_starts[std::size_t(i)];
+        end = m_starts[std::size_t(i) + 1];
+    }
+    const bool utf8 = m_utf8.load();
+    if (i == 0 && m_bom && utf8)
+        start = std::min<std::int64_t>(start + 3, end);
+    std::int64_t size = end - start;
+    if (maxBytes >= 0 && size > maxBytes)
+        size = maxBytes;
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    std::size_t got = 0;
+    try {
+        while (got < std::size_t(size)) {
+            const std::size_t n = preadSome(m_fd, bytes.data() + got, std::size_t(size) - got, start + std::int64_t(got));
+            if (n == 0)
+                break; // the file shrank
+            got += n;
+        }
+    } catch (const EInOutError &) {
+        got = 0;
+    }
+    bytes.truncate(qsizetype(got));
+    if (bytes.endsWith('\n'))
+        bytes.chop(1);
+    if (bytes.endsWith('\r') && std::int64_t(got) == end - start)
+        bytes.chop(1);
+    return utf8 ? QString::fromUtf8(bytes) : fromCp1252(bytes);
+}
+
+// Store
+
+QString LineStore::line(qsizetype i, qsizetype maxBytes) const
+{
+    std::string_view b = bytes(i);
+    if (maxBytes >= 0 && qsizetype(b.size()) > maxBytes)
+        b = b.substr(0, std::size_t(maxBytes));
+    return QString::fromUtf8(b.data(), qsizetype(b.size()));
+}
+
+std::string_view LineStore::bytes(qsizetype i) const
+{
+    if (i < 0 || i >= qsizetype(m_lines.size()))
+        return {};
+    const Span &s = m_lines[std::size_t(i)];
+    return {m_blocks[s.block].get() + s.offset, s.size};
+}
+
+void LineStore::append(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    appendUtf8({bytes.constData(), std::size_t(bytes.size())});
+}
+
+void LineStore::appendUtf8(std::string_view bytes)
+{
+    if (m_blocks.empty() || m_used + bytes.size() > m_blockSizes.back()) {
+        const std::size_t size = std::max(BlockSize, bytes.size());
+        m_blocks.push_back(std::make_unique<char[]>(size));
+        m_blockSizes.push_back(size);
+        m_used = 0;
+    }
+    std::memcpy(m_blocks.back().get() + m_used, bytes.data(), bytes.size());
+    m_lines.push_back({std::uint32_t(m_blocks.size() - 1), std::uint32_t(m_used), std::uint32_t(bytes.size())});
+    m_used += bytes.size();
+    m_longest = std::max(m_longest, qsizetype(bytes.size()));
+}
+
+void LineStore::replace(qsizetype i, const QString &text)
+{
+    if (i < 0 || i >= qsizetype(m_lines.size()))
+        return;
+    const QByteArray bytes = text.toUtf8();
+    appendUtf8({bytes.constData(), std::size_t(bytes.size())});
+    m_lines[std::size_t(i)] = m_lines.back();
+    m_lines.pop_back();
+    m_replacedEnd = {m_lines[std::size_t(i)].block, m_lines[std::size_t(i)].offset + m_lines[std::size_t(i)].size, 0};
+}
+
+void LineStore::truncate(qsizetype first)
+{
+    if (first < 0 || first >= qsizetype(m_lines.size()))
+        return;
+    Span cut = m_lines[std::size_t(first)];
+    // Bytes of replaced lines lie at the end of the store; they stay.
+    if (std::tie(m_replacedEnd.block, m_replacedEnd.offset) > std::tie(cut.block, cut.offset))
+        cut = m_replacedEnd;
+    m_lines.resize(std::size_t(first));
+    m_blocks.resize(cut.block + 1);
+    m_blockSizes.resize(cut.block + 1);
+    m_used = cut.offset;
+}
+
+void LineStore::clear()
+{
+    m_blocks.clear();
+    m_blockSizes.clear();
+    m_lines.clear();
+    m_used = 0;
+    m_longest = 0;
+    m_replacedEnd = {};
+}
+
+} // namespace platform::sys

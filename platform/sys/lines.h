@@ -1,0 +1,114 @@
+#pragma once
+// Lines of text held outside widgets, for views of any size: a text file indexed by its line starts
+// (read once, in the background, decoded only where a line is asked for) and an append-only store
+// of lines (search results). Only "\n" and "\r\n" end a line; a lone "\r" is part of its line.
+
+#include "platform/sys/textfile.h"
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace platform::sys {
+
+class LineSource
+{
+public:
+    virtual ~LineSource() = default;
+    // The lines known so far.
+    virtual qsizetype lineCount() const = 0;
+    // Line i decoded; at most maxBytes of its bytes when maxBytes >= 0.
+    virtual QString line(qsizetype i, qsizetype maxBytes = -1) const = 0;
+    // The byte length of the longest line known so far.
+    virtual qsizetype longestLine() const = 0;
+    // False while lines are still being added.
+    virtual bool complete() const = 0;
+    // Changes whenever lines already given may now read differently (a changed encoding).
+    virtual int generation() const { return 0; }
+};
+
+// A text file indexed by its line starts, as UTF-8, or as Windows-1252 once a byte sequence shows
+// that it is not UTF-8 (the whole file then reads as Windows-1252). A UTF-8 byte order mark is not
+// part of the first line. The file is read once for the index; a line asked for is read again
+// from the file. The file stays open while the index lives, so a file removed meanwhile still
+// reads; one that shrinks gives short lines, never bytes of another file.
+class FileLines : public LineSource
+{
+public:
+    // Opens the file; EInOutError when it cannot be opened or is not a regular file. The first
+    // syncBytes are indexed before the constructor returns, the rest in the background.
+    explicit FileLines(const QString &path, std::int64_t syncBytes = 4 << 20);
+    ~FileLines() override;
+    FileLines(const FileLines &) = delete;
+    FileLines &operator=(const FileLines &) = delete;
+
+    qsizetype lineCount() const override;
+    QString line(qsizetype i, qsizetype maxBytes = -1) const override;
+    qsizetype longestLine() const override;
+    bool complete() const override { return m_complete.load(); }
+    int generation() const override { return m_utf8.load() ? 0 : 1; }
+
+    bool isUtf8() const { return m_utf8.load(); }
+    // Blocks until the whole file is indexed.
+    void waitForComplete();
+    QString path() const { return m_path; }
+
+private:
+    void indexRange(std::int64_t limit);
+    void run();
+
+    QString m_path;
+    int m_fd = -1;
+    mutable std::mutex m_mutex;
+    std::vector<std::int64_t> m_starts; // start of each complete line, then the end of the last
+    std::int64_t m_scanned = 0;         // bytes looked at so far
+    qsizetype m_longest = 0;
+    std::atomic<bool> m_utf8{true};
+    std::atomic<bool> m_complete{false};
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+    Utf8Validator m_validator;          // state carried across chunks
+    bool m_bom = false;                 // set with the first chunk, before the constructor returns
+};
+
+// Lines appended one after another and kept as UTF-8 in blocks, so the store grows with its text.
+class LineStore : public LineSource
+{
+public:
+    qsizetype lineCount() const override { return qsizetype(m_lines.size()); }
+    QString line(qsizetype i, qsizetype maxBytes = -1) const override;
+    qsizetype longestLine() const override { return m_longest; }
+    bool complete() const override { return true; }
+
+    void append(const QString &text);
+    void appendUtf8(std::string_view bytes);
+    // Line i as its stored UTF-8 bytes.
+    std::string_view bytes(qsizetype i) const;
+    // Gives line i another text (its bytes go to the end of the store).
+    void replace(qsizetype i, const QString &text);
+    // Drops the lines from first on.
+    void truncate(qsizetype first);
+    void clear();
+
+private:
+    struct Span
+    {
+        std::uint32_t block;
+        std::uint32_t offset;
+        std::uint32_t size;
+    };
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    std::vector<std::size_t> m_blockSizes;
+    std::size_t m_used = 0; // bytes used in the last block
+    std::vector<Span> m_lines;
+    Span m_replacedEnd{}; // end of the last replacement's bytes
+    qsizetype m_longest = 0;
+};
+
+} // namespace platform::sys

@@ -1,0 +1,134 @@
+// Lines outside widgets: a text file indexed by its line starts, and the append-only line store.
+#include "platform/sys/lines.h"
+
+#include "platform/sys/errors.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using platform::sys::FileLines;
+using platform::sys::LineStore;
+
+namespace {
+
+QString write(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+}
+
+QStringList allLines(const platform::sys::LineSource &source)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < source.lineCount(); ++i)
+        out << source.line(i);
+    return out;
+}
+
+} // namespace
+
+TEST(FileLines, LineEndsAndEncodings)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"LF", "eins\nzwei\n", {"eins", "zwei"}},
+        {"CR LF", "eins\r\nzwei\r\n", {"eins", "zwei"}},
+        {"a lone CR stays inside its line", "Fortschritt 10%\rFortschritt 100% fehler\n",
+         {"Fortschritt 10%\rFortschritt 100% fehler"}},
+        {"no line end after the last line", "eins\nzwei", {"eins", "zwei"}},
+        {"empty lines count", "\n\nx\n", {"", "", "x"}},
+        {"empty file", "", {}},
+        {"UTF-8 with byte order mark", "\xef\xbb\xbf" "Größe\n", {"Größe"}},
+        {"Windows-1252 read whole as such", "Gr\xc3\xb6\xc3\x9f" "e\nGr\xf6\xdf" "e\n", {"GrÃ¶ÃŸe", "Größe"}},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FileLines lines(write(dir, "f.log", c.bytes));
+        lines.waitForComplete();
+        EXPECT_TRUE(lines.complete());
+        EXPECT_EQ(allLines(lines), c.lines);
+    }
+}
+
+TEST(FileLines, IndexesInTheBackgroundAndStaysReadable)
+{
+    QTemporaryDir dir;
+    QByteArray bytes;
+    for (int i = 0; i < 20000; ++i)
+        bytes += "Zeile " + QByteArray::number(i) + "\n";
+    bytes += "ende \xe4"; // not UTF-8: the whole file reads as Windows-1252 once this is seen
+    FileLines lines(write(dir, "gross.log", bytes), 64);
+    EXPECT_GE(lines.lineCount(), 1);
+    EXPECT_EQ(lines.line(0), "Zeile 0");
+    lines.waitForComplete();
+    EXPECT_EQ(lines.lineCount(), 20001);
+    EXPECT_FALSE(lines.isUtf8());
+    EXPECT_EQ(lines.line(19999), "Zeile 19999");
+    EXPECT_EQ(lines.line(20000), "ende ä");
+    EXPECT_EQ(lines.line(20001), "");
+    EXPECT_EQ(lines.line(0, 3), "Zei");
+    EXPECT_EQ(lines.longestLine(), 11);
+}
+
+TEST(FileLines, ShrunkOrRemovedFileGivesNoForeignBytes)
+{
+    QTemporaryDir dir;
+    const QString path = write(dir, "f.log", "erste Zeile\nzweite Zeile\n");
+    FileLines lines(path);
+    ASSERT_EQ(lines.lineCount(), 2);
+    ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), 5), 0);
+    EXPECT_EQ(lines.line(0), "erste");
+    EXPECT_EQ(lines.line(1), "");
+    QFile::remove(path);
+    EXPECT_EQ(lines.line(0), "erste"); // still open
+}
+
+TEST(FileLines, OnlyRegularFilesOpen)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("rohr");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_THROW(FileLines{fifo}, platform::sys::EInOutError); // never waits for a writer
+    EXPECT_THROW(FileLines{dir.path()}, platform::sys::EInOutError);
+    EXPECT_THROW(FileLines{dir.filePath("fehlt.log")}, platform::sys::EInOutError);
+}
+
+TEST(LineStore, AppendsAcrossBlocksReplacesAndTruncates)
+{
+    LineStore store;
+    store.append("eins");
+    const QByteArray big(3 << 20, 'x'); // longer than a block
+    store.appendUtf8({big.constData(), std::size_t(big.size())});
+    store.append("drei ä");
+    EXPECT_EQ(store.lineCount(), 3);
+    EXPECT_EQ(store.line(1).size(), big.size());
+    EXPECT_EQ(store.line(2), "drei ä");
+    EXPECT_EQ(store.line(2, 5), "drei ");
+    EXPECT_EQ(store.longestLine(), big.size());
+
+    store.replace(0, "EINS neu");
+    EXPECT_EQ(store.line(0), "EINS neu");
+    EXPECT_EQ(store.lineCount(), 3);
+
+    store.truncate(2);
+    EXPECT_EQ(store.lineCount(), 2);
+    store.append("vier");
+    EXPECT_EQ(allLines(store).last(), "vier");
+    EXPECT_EQ(store.line(0), "EINS neu");
+    store.clear();
+    EXPECT_EQ(store.lineCount(), 0);
+}

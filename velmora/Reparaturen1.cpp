@@ -1,8 +1,10 @@
 #include "velmora/Reparaturen1.h"
 
+#include "velmora/BReparatur.h"
 #include "velmora/Daten.h"
 #include "velmora/Fahrzeugwahl.h"
 #include "velmora/austausch.h"
+#include "velmora/main.h"
 
 #include "platform/db/connection.h"
 #include "platform/sys/formats.h"
@@ -359,6 +361,9 @@ void TFreparatur::wire()
     on(SpeedButton3, &QToolButton::clicked, this, &TFreparatur::SpeedButton3Click);
     on(TabelleEinzelteile, &DBGrid::OnDblClick, this, &TFreparatur::TabelleEinzelteileDblClick);
     on(ToolButton1, &ToolButton::OnClick, this, &TFreparatur::ToolButton1Click);
+    on(aktuelleRechnung1, &QAction::triggered, this, &TFreparatur::aktuelleRechnung1Click);
+    on(Rechnungen1, &QAction::triggered, this, &TFreparatur::Rechnungen1Click);
+    on(ReparaturListe1, &QAction::triggered, this, &TFreparatur::ReparaturListe1Click);
     Reparatur->OnCalcFields = [this](DataSet &d) { ReparaturCalcFields(d); };
     Reparatur->BeforeDelete = [this](DataSet &d) { ReparaturBeforeDelete(d); };
 }
@@ -512,6 +517,35 @@ void TFreparatur::ToolButton1Click()
                                                     "\"%s\", um die Rechnung weiter bearbeiten zu können."),
                                      {name}),
                               MsgIcon::Information, MsgButtons::Ok);
+}
+
+void TFreparatur::aktuelleRechnung1Click()
+{
+    // The report shows what the window shows: a pending edit is posted first. Without an
+    // invoice there is nothing to print.
+    if (!HasInvoice())
+        return;
+    if (editing(Reparatur))
+        Reparatur->Post();
+    // Kept, as every report form, until the program ends.
+    TBeReparatur *form = TBeReparatur::Create(FMain.data());
+    form->Reparaturen->SetFilter(QStringLiteral("ID = ") + QString::number(ReparaturId->AsLargeInt()));
+    form->Reparaturen->SetFiltered(true);
+    form->bericht->setReportTitle(QStringLiteral("Rechnung: ") + Reparatur->FieldByName(QStringLiteral("Rec-Nr"))->AsString()
+                                  + QStringLiteral(" ") + Reparatur->FieldByName(QStringLiteral("Firma"))->AsString());
+    form->bericht->Preview();
+}
+
+void TFreparatur::Rechnungen1Click()
+{
+    if (FMain)
+        FMain->BerichtReparaturen1Click();
+}
+
+void TFreparatur::ReparaturListe1Click()
+{
+    if (FMain)
+        FMain->BerichtReparaturbersicht1Click();
 }
 
 void TFreparatur::FormClose()

@@ -89,7 +89,7 @@ public:
     QToolButton *SpeedButton2 = nullptr; // "Einzelteile hinzufügen / bearbeiten"
     QToolButton *SpeedButton3 = nullptr; // "Einzelteil löschen"
     platform::ui::DBGrid *TabelleEinzelteile = nullptr;
-    // Print menu (its reports are wired where they are built)
+    // Print menu
     QMenu *Berichtmenu = nullptr;
     QAction *aktuelleRechnung1 = nullptr;
     QAction *Rechnungen1 = nullptr;
@@ -106,6 +106,9 @@ public:
     void TabelleEinzelteileDblClick();
     void SpeedButton3Click();
     void ToolButton1Click();
+    void aktuelleRechnung1Click();
+    void Rechnungen1Click();
+    void ReparaturListe1Click();
 
     // Sets the invoice's net amount to the sum of its parts and posts the invoice.
     void BetragNeuBerechnen();

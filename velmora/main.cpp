@@ -1,8 +1,14 @@
 #include "velmora/main.h"
 
+#include "velmora/BEteilkat.h"
+#include "velmora/BReparatur.h"
+#include "velmora/BReparaturListe.h"
+#include "velmora/BReparatursumme.h"
 #include "velmora/Daten.h"
 #include "velmora/Einzelteile.h"
 #include "velmora/Fahrzeug.h"
+#include "velmora/FilterREP.h"
+#include "velmora/FilterREP2.h"
 #include "velmora/Info.h"
 #include "velmora/Kategorien.h"
 #include "velmora/Reparaturen1.h"
@@ -219,22 +225,22 @@ void TFMain::BerichtVerbrauch1Click()
 
 void TFMain::BerichtReparaturen1Click()
 {
-    // The repair invoice report comes with its own unit.
+    BerichtReparaturen(this);
 }
 
 void TFMain::BerichtReparaturbersicht1Click()
 {
-    // The repair list comes with its own unit.
+    BerichtReparaturListe(this);
 }
 
 void TFMain::BerichtReparaturSummen1Click()
 {
-    // The repair sums report comes with its own unit.
+    BerichtReparaturSummen(this);
 }
 
 void TFMain::EinzelteilenachKategorien1Click()
 {
-    // The parts-by-category report comes with its own unit.
+    EinzelteileNachKategorien(this);
 }
 
 void TFMain::Nebeneinander1Click()
@@ -273,11 +279,17 @@ void CreateForms()
     new TFMain;
     Data = new TData;
     // The report option dialogs and the repair sums report form follow here as their units come.
+    FFilterREP2 = new TFFilterREP2;
+    FFilterREP = new TFFilterREP;
+    // A table that cannot be opened shows its error; start-up goes on.
+    platform::ui::guarded([] { Tbereparatursumme::Create(FMain); });
 }
 
 void FreeForms()
 {
     delete FMain.data();
+    delete FFilterREP.data();
+    delete FFilterREP2.data();
     delete Fupdate.data();
     delete Data.data();
 }

@@ -132,9 +132,13 @@ TEST_F(VelmoraTest, StartWithoutDatabaseShowsTheErrorAndOpensTheMainWindow)
             QDir(m_dir->file("daten")).removeRecursively();
         messages().clear();
         start();
-        ASSERT_EQ(messages().count(), 1);
-        EXPECT_EQ(messages().last().icon, testsupport::MsgIcon::Error);
-        EXPECT_TRUE(messages().last().text.contains(m_dir->file("daten/zeb.db"))) << messages().last().text.toStdString();
+        // The data module, the vehicle list of the repair report dialog and the repair sums form
+        // made at start-up each show the error; start-up goes on.
+        ASSERT_EQ(messages().count(), 3) << messages().texts().join('|').toStdString();
+        for (const auto &m : messages().messages()) {
+            EXPECT_EQ(m.icon, testsupport::MsgIcon::Error);
+            EXPECT_TRUE(m.text.contains(m_dir->file("daten/zeb.db"))) << m.text.toStdString();
+        }
         EXPECT_TRUE(FMain->isVisible());
         EXPECT_FALSE(Data->Fahrzeug->Active());
         EXPECT_FALSE(QFile::exists(m_db));

@@ -1,0 +1,51 @@
+#pragma once
+// TBeReparatur: the repair invoice report. Every invoice of the filtered table, oldest first, with
+// its description and the parts exchanged on it, and the sum of the net amounts at the end.
+
+#include "platform/db/datasource.h"
+#include "platform/db/table.h"
+#include "platform/report/report.h"
+
+#include <QObject>
+#include <QPointer>
+
+namespace velmora {
+
+class TBeReparatur : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TBeReparatur(QObject *owner = nullptr);
+    // A new form with its tables open (FormCreate); when they cannot be opened the error is raised
+    // and the form stays with its owner.
+    static TBeReparatur *Create(QObject *owner);
+    ~TBeReparatur() override;
+
+    platform::db::Table *Reparaturen;
+    platform::db::DataSource *DataSource1;
+    platform::db::Table *Austausch;
+    platform::report::Report *bericht;
+    platform::report::Band *TitleBand1;
+    platform::report::Label *Zeitraum;
+    platform::report::Label *Fahrzeug;
+    platform::report::Band *DetailBand1;
+    platform::report::DBText *betrag;
+    platform::report::Band *ChildBand1;
+    platform::report::Band *QRBand1; // parts heading
+    platform::report::Band *QRSubDetail1;
+    platform::report::Band *SummaryBand1;
+    platform::report::Expr *sumbetrag;
+    platform::report::Band *PageFooterBand1;
+
+    void FormCreate();
+    void berichtPreview();
+};
+
+// The newest repair invoice report form.
+extern QPointer<TBeReparatur> BeReparatur;
+
+// The launcher of the main window: the repair report dialog, then a new report form filled from
+// its results, previewed or printed.
+void BerichtReparaturen(QObject *owner);
+
+} // namespace velmora

@@ -8,6 +8,7 @@
 #include "platform/sys/inifile.h"
 #include "platform/sys/paths.h"
 #include "platform/ui/application.h"
+#include "platform/ui/kit.h"
 #include "platform/ui/messages.h"
 
 #include <QFileInfo>
@@ -16,6 +17,7 @@ namespace trassel {
 
 using namespace platform::db;
 using platform::sys::Format;
+using namespace platform::ui::kit;
 
 QPointer<TData> Data;
 
@@ -42,7 +44,7 @@ std::optional<int> Lateness(const QDateTime &sollzeit, const QDateTime &istzeit)
 
 TData::TData(QObject *owner) : QObject(owner)
 {
-    setObjectName(QStringLiteral("Data"));
+    named(this, "Data");
     createComponents();
     platform::ui::guarded([this] { DataModuleCreate(); });
 }
@@ -59,20 +61,17 @@ TData::~TData()
 
 void TData::createComponents()
 {
-    Datenbank = new Connection(this);
-    Datenbank->setObjectName(QStringLiteral("Datenbank"));
+    Datenbank = make<Connection>(this, "Datenbank");
     Datenbank->SetDoubleQuotes(platform::db::DoubleQuotes::Text);
 
-    st_gruppen = new Table(this);
-    st_gruppen->setObjectName(QStringLiteral("st_gruppen"));
+    st_gruppen = make<Table>(this, "st_gruppen");
     st_gruppen->SetDatabase(Datenbank);
     st_gruppen->SetTableName(QStringLiteral("Stamm_Gruppen"));
     st_gruppen->AddField(QStringLiteral("id"), ftAutoInc)->SetReadOnly(true);
     st_gruppen->AddField(QStringLiteral("Gruppe"), ftString, 50);
     st_gruppen->AddField(QStringLiteral("Priorität"), ftInteger);
 
-    st_terminal = new Table(this);
-    st_terminal->setObjectName(QStringLiteral("st_terminal"));
+    st_terminal = make<Table>(this, "st_terminal");
     st_terminal->SetDatabase(Datenbank);
     st_terminal->SetTableName(QStringLiteral("Stamm_Terminal"));
     st_terminal->SetIndexFieldNames(QStringLiteral("Gruppe;Zeit"));
@@ -92,8 +91,7 @@ void TData::createComponents()
     st_terminal->BeforeDelete = [this](DataSet &ds) { st_terminalBeforeDelete(ds); };
     st_terminal->AfterInsert = [this](DataSet &ds) { st_terminalAfterInsert(ds); };
 
-    Tagesdaten = new Query(this);
-    Tagesdaten->setObjectName(QStringLiteral("Tagesdaten"));
+    Tagesdaten = make<Query>(this, "Tagesdaten");
     Tagesdaten->SetDatabase(Datenbank);
     // Only the daily rows are written back; train, terminal and group are the master's.
     Tagesdaten->SetUpdateTable(QStringLiteral("Tagesdaten"));
@@ -119,18 +117,14 @@ void TData::createComponents()
     Tagesdaten->OnCalcFields = [this](DataSet &ds) { TagesdatenCalcFields(ds); };
     Tagesdaten->BeforeInsert = [this](DataSet &ds) { TagesdatenBeforeInsert(ds); };
 
-    query1 = new Query(this);
-    query1->setObjectName(QStringLiteral("query1"));
+    query1 = make<Query>(this, "query1");
     query1->SetDatabase(Datenbank);
 
-    st_gruppen1 = new DataSource(this);
-    st_gruppen1->setObjectName(QStringLiteral("st_gruppen1"));
+    st_gruppen1 = make<DataSource>(this, "st_gruppen1");
     st_gruppen1->SetDataSet(st_gruppen);
-    st_terminal1 = new DataSource(this);
-    st_terminal1->setObjectName(QStringLiteral("st_terminal1"));
+    st_terminal1 = make<DataSource>(this, "st_terminal1");
     st_terminal1->SetDataSet(st_terminal);
-    Tagesdaten1 = new DataSource(this);
-    Tagesdaten1->setObjectName(QStringLiteral("Tagesdaten1"));
+    Tagesdaten1 = make<DataSource>(this, "Tagesdaten1");
     Tagesdaten1->SetDataSet(Tagesdaten);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/sys/inifile.h"
 #include "platform/sys/paths.h"
 #include "platform/ui/application.h"
+#include "platform/ui/kit.h"
 #include "platform/ui/messages.h"
 
 #include <QGuiApplication>
@@ -26,13 +27,14 @@
 
 namespace trassel {
 
+using namespace platform::ui::kit;
 using platform::ui::guarded;
 
 QPointer<TFMain> FMain;
 
 TFMain::TFMain(QWidget *parent) : platform::ui::MdiFrame(parent)
 {
-    setObjectName(QStringLiteral("FMain"));
+    named(this, "FMain");
     FMain = this;
     buildForm();
     wire();
@@ -46,51 +48,43 @@ void TFMain::buildForm()
     setWindowTitle(QStringLiteral("Trassel"));
     resize(800, 600);
     mdiArea()->setBackground(palette().brush(QPalette::Dark));
+    createMenus();
+    createStatusBar();
+}
 
-    MainMenu1 = menuBar();
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+void TFMain::createMenus()
+{
+    MainMenu1 = named(menuBar(), "MainMenu1");
 
-    auto menu = [this](const char *name, const QString &caption) {
-        QMenu *m = MainMenu1->addMenu(caption);
-        m->setObjectName(QLatin1String(name));
-        m->menuAction()->setObjectName(QLatin1String(name));
-        return m;
-    };
-    auto item = [](QMenu *m, const char *name, const QString &caption, const QKeySequence &shortcut = {}) {
-        QAction *a = m->addAction(caption);
-        a->setObjectName(QLatin1String(name));
-        if (!shortcut.isEmpty())
-            a->setShortcut(shortcut);
-        return a;
-    };
+    Datei1 = addMenu(MainMenu1, "Datei1", QStringLiteral("&Datei"));
+    Schliessen1 = addItem(Datei1, "Schliessen1", QStringLiteral("&Schliessen"));
+    addSeparator(Datei1, "N1");
+    Beenden1 = addItem(Datei1, "Beenden1", QStringLiteral("&Beenden"), QKeySequence(Qt::ALT | Qt::Key_F4));
 
-    Datei1 = menu("Datei1", QStringLiteral("&Datei"));
-    Schliessen1 = item(Datei1, "Schliessen1", QStringLiteral("&Schliessen"));
-    Datei1->addSeparator()->setObjectName(QStringLiteral("N1"));
-    Beenden1 = item(Datei1, "Beenden1", QStringLiteral("&Beenden"), QKeySequence(Qt::ALT | Qt::Key_F4));
+    Formulare1 = addMenu(MainMenu1, "Formulare1", QStringLiteral("F&ormulare"));
+    Stammdaten1 = addItem(Formulare1, "Stammdaten1", QStringLiteral("&Stammdaten"));
+    Zeitplan1 = addItem(Formulare1, "Zeitplan1", QStringLiteral("&Zeitplan"), QKeySequence(Qt::CTRL | Qt::Key_Z));
 
-    Formulare1 = menu("Formulare1", QStringLiteral("F&ormulare"));
-    Stammdaten1 = item(Formulare1, "Stammdaten1", QStringLiteral("&Stammdaten"));
-    Zeitplan1 = item(Formulare1, "Zeitplan1", QStringLiteral("&Zeitplan"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-
-    Berichte1 = menu("Berichte1", QStringLiteral("&Berichte"));
-    tagesbericht1 = item(Berichte1, "tagesbericht1", QStringLiteral("&Tagesbericht"));
+    Berichte1 = addMenu(MainMenu1, "Berichte1", QStringLiteral("&Berichte"));
+    tagesbericht1 = addItem(Berichte1, "tagesbericht1", QStringLiteral("&Tagesbericht"));
     tagesbericht1->setEnabled(false);
-    Wochenauswertung1 = item(Berichte1, "Wochenauswertung1", QStringLiteral("&Wochenauswertung"));
-    Berichte1->addSeparator()->setObjectName(QStringLiteral("N2"));
-    AnzahlZge1 = item(Berichte1, "AnzahlZge1", QStringLiteral("monatliche &Anzahl Züge"));
+    Wochenauswertung1 = addItem(Berichte1, "Wochenauswertung1", QStringLiteral("&Wochenauswertung"));
+    addSeparator(Berichte1, "N2");
+    AnzahlZge1 = addItem(Berichte1, "AnzahlZge1", QStringLiteral("monatliche &Anzahl Züge"));
 
-    Fenster1 = menu("Fenster1", QStringLiteral("&Fenster"));
-    berlappend1 = item(Fenster1, "berlappend1", QStringLiteral("Überlappend"));
-    Nebeneinander1 = item(Fenster1, "Nebeneinander1", QStringLiteral("&Nebeneinander"));
-    Fenster1->addSeparator()->setObjectName(QStringLiteral("N3"));
+    Fenster1 = addMenu(MainMenu1, "Fenster1", QStringLiteral("&Fenster"));
+    berlappend1 = addItem(Fenster1, "berlappend1", QStringLiteral("Überlappend"));
+    Nebeneinander1 = addItem(Fenster1, "Nebeneinander1", QStringLiteral("&Nebeneinander"));
+    addSeparator(Fenster1, "N3");
     setWindowMenu(Fenster1);
 
-    Hilfe1 = menu("Hilfe1", QStringLiteral("&Hilfe"));
-    Info1 = item(Hilfe1, "Info1", QStringLiteral("&Info"));
+    Hilfe1 = addMenu(MainMenu1, "Hilfe1", QStringLiteral("&Hilfe"));
+    Info1 = addItem(Hilfe1, "Info1", QStringLiteral("&Info"));
+}
 
-    StatusBar = new platform::ui::StatusBar(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+void TFMain::createStatusBar()
+{
+    StatusBar = make<platform::ui::StatusBar>(this, "StatusBar");
     StatusBar->addPanel(125, QStringLiteral("ZEB Zugdaten"));
     StatusBar->addPanel(50);
     setStatusBar(StatusBar);
@@ -98,19 +92,26 @@ void TFMain::buildForm()
 
 void TFMain::wire()
 {
-    auto on = [this](QAction *action, void (TFMain::*handler)()) {
-        connect(action, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
-    };
-    on(Schliessen1, &TFMain::Schliessen1Click);
-    on(Beenden1, &TFMain::Beenden1Click);
-    on(Stammdaten1, &TFMain::Stammdaten1Click);
-    on(Zeitplan1, &TFMain::Zeitplan1Click);
-    on(tagesbericht1, &TFMain::tagesbericht1Click);
-    on(Wochenauswertung1, &TFMain::Wochenauswertung1Click);
-    on(AnzahlZge1, &TFMain::AnzahlZge1Click);
-    on(berlappend1, &TFMain::berlappend1Click);
-    on(Nebeneinander1, &TFMain::Nebeneinander1Click);
-    on(Info1, &TFMain::Info1Click);
+    on(Schliessen1, &QAction::triggered, this, &TFMain::Schliessen1Click);
+    on(Beenden1, &QAction::triggered, this, &TFMain::Beenden1Click);
+    on(Stammdaten1, &QAction::triggered, this, &TFMain::Stammdaten1Click);
+    on(Zeitplan1, &QAction::triggered, this, &TFMain::Zeitplan1Click);
+    on(tagesbericht1, &QAction::triggered, this, &TFMain::tagesbericht1Click);
+    on(Wochenauswertung1, &QAction::triggered, this, &TFMain::Wochenauswertung1Click);
+    on(AnzahlZge1, &QAction::triggered, this, &TFMain::AnzahlZge1Click);
+    on(berlappend1, &QAction::triggered, this, &TFMain::berlappend1Click);
+    on(Nebeneinander1, &QAction::triggered, this, &TFMain::Nebeneinander1Click);
+    on(Info1, &QAction::triggered, this, &TFMain::Info1Click);
+}
+
+void TFMain::setDayReportEnabled(bool enabled)
+{
+    tagesbericht1->setEnabled(enabled);
+}
+
+void TFMain::showStatus(const QString &text)
+{
+    StatusBar->setPanelText(1, text);
 }
 
 void TFMain::FormCreate()

@@ -60,8 +60,15 @@ public:
     // Shows the window as its creation decided: maximised, or 1024 by 768 centred.
     void ShowMainWindow();
 
+    // The daily report item follows the timetable window: enabled while it is open.
+    void setDayReportEnabled(bool enabled);
+    // Shows a line in the status bar's second panel (the user at start, the timetable's refresh).
+    void showStatus(const QString &text);
+
 private:
     void buildForm();
+    void createMenus();
+    void createStatusBar();
     void wire();
     bool m_size1024 = false;
 };

@@ -1,47 +1,45 @@
 #include "trassel/Sonderzug.h"
 
+#include "platform/ui/kit.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 
 namespace trassel {
 
+using namespace platform::ui::kit;
+
 TFsonderzug::TFsonderzug(QWidget *owner) : platform::ui::Dialog(owner)
 {
-    setObjectName(QStringLiteral("Fsonderzug"));
+    named(this, "Fsonderzug");
     setWindowTitle(QStringLiteral("Sonderzug eingeben"));
 
     auto *grid = new QGridLayout(this);
     auto label = [this, grid](const char *name, const QString &caption, int row) {
-        auto *l = new QLabel(caption, this);
-        l->setObjectName(QLatin1String(name));
+        auto *l = make<QLabel>(this, name, caption);
         grid->addWidget(l, row, 0);
         return l;
     };
     Label1 = label("Label1", QStringLiteral("Zug"), 0);
-    edzug = new platform::ui::Edit(this);
-    edzug->setObjectName(QStringLiteral("edzug"));
+    edzug = make<platform::ui::Edit>(this, "edzug");
     edzug->setMaxLength(6);
     edzug->setOnKeyPress([this](QChar &key) { edzugKeyPress(key); });
     grid->addWidget(edzug, 0, 1);
 
     Label2 = label("Label2", QStringLiteral("Terminal"), 1);
-    edTerminal = new platform::ui::Edit(this);
-    edTerminal->setObjectName(QStringLiteral("edTerminal"));
+    edTerminal = make<platform::ui::Edit>(this, "edTerminal");
     grid->addWidget(edTerminal, 1, 1);
 
     Label3 = label("Label3", QStringLiteral("Zeit"), 2);
-    edzeit = new platform::ui::MaskEdit(this);
-    edzeit->setObjectName(QStringLiteral("edzeit"));
+    edzeit = make<platform::ui::MaskEdit>(this, "edzeit");
     edzeit->setEditMask(QStringLiteral("!90:00;1;_"));
     edzeit->setMaximumWidth(60);
     grid->addWidget(edzeit, 2, 1, Qt::AlignLeft);
 
-    OK = new platform::ui::Button(QStringLiteral("OK"), this);
-    OK->setObjectName(QStringLiteral("OK"));
+    OK = make<platform::ui::Button>(this, "OK", QStringLiteral("OK"));
     OK->setModalResult(platform::ui::mrOk);
-    Abbrechen = new platform::ui::Button(QStringLiteral("Abbrechen"), this);
-    Abbrechen->setObjectName(QStringLiteral("Abbrechen"));
+    Abbrechen = make<platform::ui::Button>(this, "Abbrechen", QStringLiteral("Abbrechen"));
     Abbrechen->setModalResult(platform::ui::mrCancel);
     // Neither button is the default or the cancel button: Enter and Escape do not close.
     for (auto *b : {OK, Abbrechen}) {

@@ -17,6 +17,7 @@
 #include "platform/sys/paths.h"
 #include "platform/sys/textfile.h"
 #include "platform/ui/application.h"
+#include "platform/ui/kit.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/shell.h"
 
@@ -38,6 +39,7 @@ namespace trassel {
 
 using namespace platform::db;
 using platform::sys::Format;
+using namespace platform::ui::kit;
 using platform::ui::guarded;
 
 QPointer<Tfzug> fzug;
@@ -45,27 +47,6 @@ QPointer<Tfzug> fzug;
 namespace {
 
 const QString SollzeitColumn = QStringLiteral("Sollzeit");
-
-QLabel *makeLabel(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *l = new QLabel(caption, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
-platform::ui::ToolButton *makeButton(QWidget *parent, const char *name, const QString &caption, const QString &hint,
-                                     QStyle::StandardPixmap icon)
-{
-    auto *b = new platform::ui::ToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setCaption(caption);
-    b->setHint(hint);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
 
 // Seconds of a date-time field's value from the zero day (0 for an empty field).
 qint64 fieldSeconds(const Field *field)
@@ -77,7 +58,7 @@ qint64 fieldSeconds(const Field *field)
 
 Tfzug::Tfzug(QWidget *parent) : platform::ui::Form(parent)
 {
-    setObjectName(QStringLiteral("fzug"));
+    named(this, "fzug");
     buildForm();
     wire();
     FormCreate();
@@ -92,63 +73,77 @@ void Tfzug::buildForm()
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(2);
+    outer->addWidget(createCoolBar());
+    outer->addWidget(createGrid(), 1);
+    DBNavigator1->setDataSource(Data ? Data->Tagesdaten1 : nullptr);
+    createHiddenComponents();
+}
 
-    CoolBar1 = new QWidget(this);
-    CoolBar1->setObjectName(QStringLiteral("CoolBar1"));
+QWidget *Tfzug::createCoolBar()
+{
+    CoolBar1 = make<QWidget>(this, "CoolBar1");
     auto *bands = new QHBoxLayout(CoolBar1);
     bands->setContentsMargins(2, 2, 2, 2);
 
     // Band 1: the navigator (moving, post and cancel only).
-    DBNavigator1 = new platform::ui::DBNavigator(CoolBar1);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    DBNavigator1 = make<platform::ui::DBNavigator>(CoolBar1, "DBNavigator1");
     DBNavigator1->setVisibleButtons(platform::ui::MoveNavButtons | platform::ui::PostCancelNavButtons);
     DBNavigator1->setShowHint(true);
     bands->addWidget(DBNavigator1, 0, Qt::AlignTop);
 
-    // Band 2: the day.
+    QLayout *dayBand = createDayBand();
+    bands->addLayout(dayBand);
+    bands->setAlignment(dayBand, Qt::AlignTop);
+    bands->addWidget(createButtonRows());
+    bands->addWidget(createRefreshPanel(), 0, Qt::AlignTop);
+    bands->addStretch(1);
+    return CoolBar1;
+}
+
+// The day.
+QLayout *Tfzug::createDayBand()
+{
     auto *dayBand = new QHBoxLayout;
-    Label1 = makeLabel(CoolBar1, "Label1", QStringLiteral("Datum"));
-    setDatum = new platform::ui::DateTimePicker(CoolBar1);
-    setDatum->setObjectName(QStringLiteral("setDatum"));
+    Label1 = make<QLabel>(CoolBar1, "Label1", QStringLiteral("Datum"));
+    setDatum = make<platform::ui::DateTimePicker>(CoolBar1, "setDatum");
     setDatum->setToolTip(QStringLiteral("Tagesdatum wählen"));
     dayBand->addWidget(Label1);
     dayBand->addWidget(setDatum);
-    bands->addLayout(dayBand);
-    bands->setAlignment(dayBand, Qt::AlignTop);
+    return dayBand;
+}
 
-    // Band 3: two rows of tool buttons.
-    ToolBar1 = new QWidget(CoolBar1);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+// Two rows of tool buttons.
+QWidget *Tfzug::createButtonRows()
+{
+    ToolBar1 = make<QWidget>(CoolBar1, "ToolBar1");
     auto *rows = new QGridLayout(ToolBar1);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setHorizontalSpacing(2);
     rows->setVerticalSpacing(0);
-    Tagesbeginn = makeButton(ToolBar1, "Tagesbeginn", QStringLiteral("Tagesbeginn"),
-                             QStringLiteral("Zugdaten des Tages eintragen"), QStyle::SP_FileDialogNewFolder);
-    auto *separator = new QFrame(ToolBar1);
-    separator->setObjectName(QStringLiteral("ToolButton1"));
+    const auto icon = [this](QStyle::StandardPixmap pixmap) { return style()->standardIcon(pixmap); };
+    Tagesbeginn = makeToolButton(ToolBar1, "Tagesbeginn", QStringLiteral("Tagesbeginn"),
+                                 QStringLiteral("Zugdaten des Tages eintragen"), icon(QStyle::SP_FileDialogNewFolder));
+    auto *separator = make<QFrame>(ToolBar1, "ToolButton1");
     separator->setFrameShape(QFrame::VLine);
     separator->setFrameShadow(QFrame::Sunken);
-    tagloeschen = makeButton(ToolBar1, "tagloeschen", QStringLiteral("Tag löschen"),
-                             QStringLiteral("Züge des Tages löschen (VORSICHT)"), QStyle::SP_TrashIcon);
-    Berichtmenu = new QMenu(this);
-    Berichtmenu->setObjectName(QStringLiteral("Berichtmenu"));
-    Vorschau1 = Berichtmenu->addAction(QStringLiteral("&Vorschau"));
-    Vorschau1->setObjectName(QStringLiteral("Vorschau1"));
-    Ausdruck1 = Berichtmenu->addAction(QStringLiteral("&Ausdruck"));
-    Ausdruck1->setObjectName(QStringLiteral("Ausdruck1"));
-    btbericht = makeButton(ToolBar1, "btbericht", QStringLiteral("Bericht"), QStringLiteral("Tagesbericht ausdrucken"),
-                           QStyle::SP_FileDialogDetailedView);
+    tagloeschen = makeToolButton(ToolBar1, "tagloeschen", QStringLiteral("Tag löschen"),
+                                 QStringLiteral("Züge des Tages löschen (VORSICHT)"), icon(QStyle::SP_TrashIcon));
+    Berichtmenu = make<QMenu>(this, "Berichtmenu");
+    Vorschau1 = named(Berichtmenu->addAction(QStringLiteral("&Vorschau")), "Vorschau1");
+    Ausdruck1 = named(Berichtmenu->addAction(QStringLiteral("&Ausdruck")), "Ausdruck1");
+    btbericht = makeToolButton(ToolBar1, "btbericht", QStringLiteral("Bericht"),
+                               QStringLiteral("Tagesbericht ausdrucken"), icon(QStyle::SP_FileDialogDetailedView));
     btbericht->setDropdownMenu(Berichtmenu);
-    Exportieren = makeButton(ToolBar1, "Exportieren", QStringLiteral("Exportieren"),
-                             QStringLiteral("Tagesbericht exportieren (csv, Excel)"), QStyle::SP_DialogSaveButton);
-    Mail = makeButton(ToolBar1, "Mail", QStringLiteral("e-Mail"), QStringLiteral("Tagesbericht per Mail verschicken"),
-                      QStyle::SP_ArrowForward);
-    ankunft = makeButton(ToolBar1, "ankunft", QStringLiteral("IST-Zeit setzen"), QStringLiteral("Zug-Ankunft JETZT"),
-                         QStyle::SP_MediaPlay);
-    Folgetag = makeButton(ToolBar1, "Folgetag", QStringLiteral("Folgetag"), QStringLiteral("Zugankunft plus ein Tag"),
-                          QStyle::SP_MediaSeekForward);
-    Sonderzug = makeButton(ToolBar1, "Sonderzug", QStringLiteral("Sonderzug"), QString(), QStyle::SP_FileIcon);
+    Exportieren = makeToolButton(ToolBar1, "Exportieren", QStringLiteral("Exportieren"),
+                                 QStringLiteral("Tagesbericht exportieren (csv, Excel)"), icon(QStyle::SP_DialogSaveButton));
+    Mail = makeToolButton(ToolBar1, "Mail", QStringLiteral("e-Mail"),
+                          QStringLiteral("Tagesbericht per Mail verschicken"), icon(QStyle::SP_ArrowForward));
+    ankunft = makeToolButton(ToolBar1, "ankunft", QStringLiteral("IST-Zeit setzen"),
+                             QStringLiteral("Zug-Ankunft JETZT"), icon(QStyle::SP_MediaPlay));
+    Folgetag = makeToolButton(ToolBar1, "Folgetag", QStringLiteral("Folgetag"),
+                              QStringLiteral("Zugankunft plus ein Tag"), icon(QStyle::SP_MediaSeekForward));
+    Sonderzug = makeToolButton(ToolBar1, "Sonderzug", QStringLiteral("Sonderzug"),
+                               QString(), icon(QStyle::SP_FileIcon));
     rows->addWidget(Tagesbeginn, 0, 0);
     rows->addWidget(separator, 0, 1);
     rows->addWidget(tagloeschen, 0, 2);
@@ -158,29 +153,27 @@ void Tfzug::buildForm()
     rows->addWidget(ankunft, 1, 0);
     rows->addWidget(Folgetag, 1, 2);
     rows->addWidget(Sonderzug, 1, 3);
-    bands->addWidget(ToolBar1);
+    return ToolBar1;
+}
 
-    // Band 4: the refresh panel of the display mode.
-    Aktualisierung = new QWidget(CoolBar1);
-    Aktualisierung->setObjectName(QStringLiteral("Aktualisierung"));
+// The refresh panel of the display mode.
+QWidget *Tfzug::createRefreshPanel()
+{
+    Aktualisierung = make<QWidget>(CoolBar1, "Aktualisierung");
     auto *refresh = new QHBoxLayout(Aktualisierung);
     refresh->setContentsMargins(0, 0, 0, 0);
-    Label2 = makeLabel(Aktualisierung, "Label2", QStringLiteral("Aktualisierung:"));
-    refreshtime = new platform::ui::Edit(Aktualisierung);
-    refreshtime->setObjectName(QStringLiteral("refreshtime"));
+    Label2 = make<QLabel>(Aktualisierung, "Label2", QStringLiteral("Aktualisierung:"));
+    refreshtime = make<platform::ui::Edit>(Aktualisierung, "refreshtime");
     refreshtime->setToolTip(QStringLiteral("Aktualisierung in Minuten"));
     refreshtime->setMaximumWidth(40);
     refreshtime->setText(QStringLiteral("1"));
-    UpDown1 = new platform::ui::UpDown(Aktualisierung);
-    UpDown1->setObjectName(QStringLiteral("UpDown1"));
+    UpDown1 = make<platform::ui::UpDown>(Aktualisierung, "UpDown1");
     UpDown1->setRange(0, 100);
     UpDown1->setAssociate(refreshtime);
     UpDown1->setPosition(1);
     UpDown1->setThousands(false);
     UpDown1->setWrap(false);
-    SpeedButton1 = new QToolButton(Aktualisierung);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setAutoRaise(true);
+    SpeedButton1 = make<platform::ui::ToolButton>(Aktualisierung, "SpeedButton1");
     SpeedButton1->setToolTip(QStringLiteral("JETZT aktualisieren"));
     SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     refresh->addWidget(Label2);
@@ -188,15 +181,14 @@ void Tfzug::buildForm()
     refresh->addWidget(UpDown1);
     refresh->addWidget(SpeedButton1);
     Aktualisierung->setVisible(false);
-    bands->addWidget(Aktualisierung, 0, Qt::AlignTop);
-    bands->addStretch(1);
-    outer->addWidget(CoolBar1);
+    return Aktualisierung;
+}
 
-    // The groups as tabs over the grid.
-    Control = new platform::ui::TabControl(this);
-    Control->setObjectName(QStringLiteral("Control"));
-    Gitter = new platform::ui::DBGrid(Control);
-    Gitter->setObjectName(QStringLiteral("Gitter"));
+// The groups as tabs over the day's grid.
+QWidget *Tfzug::createGrid()
+{
+    Control = make<platform::ui::TabControl>(this, "Control");
+    Gitter = make<platform::ui::DBGrid>(Control, "Gitter");
     Gitter->setDataSource(Data ? Data->Tagesdaten1 : nullptr);
     // Each column as wide as its title or a typical value, so that the day fits a 1024 window.
     struct GridColumn
@@ -229,19 +221,18 @@ void Tfzug::buildForm()
     }
     Gitter->columnsChanged();
     Control->setBodyWidget(Gitter);
-    outer->addWidget(Control, 1);
+    return Control;
+}
 
-    DBNavigator1->setDataSource(Data ? Data->Tagesdaten1 : nullptr);
-
-    Memo = new platform::ui::Memo(this);
-    Memo->setObjectName(QStringLiteral("Memo"));
+// The memo, the refresh timer and the table that special trains are written through.
+void Tfzug::createHiddenComponents()
+{
+    Memo = make<platform::ui::Memo>(this, "Memo");
     Memo->setVisible(false);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1 = make<QTimer>(this, "Timer1");
 
-    Sonderzug1 = new Table(this);
-    Sonderzug1->setObjectName(QStringLiteral("Sonderzug1"));
+    Sonderzug1 = make<Table>(this, "Sonderzug1");
     Sonderzug1->SetDatabase(Data ? Data->Datenbank : nullptr);
     Sonderzug1->SetTableName(QStringLiteral("Stamm_Terminal"));
     Sonderzug1->AddField(QStringLiteral("ID"), ftAutoInc);
@@ -254,22 +245,21 @@ void Tfzug::buildForm()
 
 void Tfzug::wire()
 {
-    auto handler = [this](void (Tfzug::*h)()) { return [this, h] { guarded([this, h] { (this->*h)(); }); }; };
-    connect(setDatum, &platform::ui::DateTimePicker::OnChange, this, handler(&Tfzug::setDatumChange));
-    connect(Control, &platform::ui::TabControl::OnChange, this, handler(&Tfzug::setDatumChange));
-    connect(refreshtime, &platform::ui::Edit::OnChange, this, handler(&Tfzug::refreshtimeChange));
-    connect(Timer1, &QTimer::timeout, this, handler(&Tfzug::Timer1Timer));
-    connect(SpeedButton1, &QToolButton::clicked, this, handler(&Tfzug::Timer1Timer));
-    connect(ankunft, &platform::ui::ToolButton::OnClick, this, handler(&Tfzug::ankunftClick));
-    connect(Folgetag, &platform::ui::ToolButton::OnClick, this, handler(&Tfzug::FolgetagClick));
-    connect(Tagesbeginn, &platform::ui::ToolButton::OnClick, this, handler(&Tfzug::TagesbeginnClick));
-    connect(tagloeschen, &platform::ui::ToolButton::OnClick, this, handler(&Tfzug::tagloeschenClick));
-    connect(Sonderzug, &platform::ui::ToolButton::OnClick, this, handler(&Tfzug::SonderzugClick));
-    connect(btbericht, &platform::ui::ToolButton::OnClick, this, handler(&Tfzug::btberichtClick));
-    connect(Vorschau1, &QAction::triggered, this, handler(&Tfzug::Vorschau1Click));
-    connect(Ausdruck1, &QAction::triggered, this, handler(&Tfzug::Ausdruck1Click));
-    connect(Exportieren, &platform::ui::ToolButton::OnClick, this, handler(&Tfzug::ExportierenClick));
-    connect(Mail, &platform::ui::ToolButton::OnClick, this, handler(&Tfzug::MailClick));
+    on(setDatum, &platform::ui::DateTimePicker::OnChange, this, &Tfzug::setDatumChange);
+    on(Control, &platform::ui::TabControl::OnChange, this, &Tfzug::setDatumChange);
+    on(refreshtime, &platform::ui::Edit::OnChange, this, &Tfzug::refreshtimeChange);
+    on(Timer1, &QTimer::timeout, this, &Tfzug::Timer1Timer);
+    on(SpeedButton1, &platform::ui::ToolButton::OnClick, this, &Tfzug::Timer1Timer);
+    on(ankunft, &platform::ui::ToolButton::OnClick, this, &Tfzug::ankunftClick);
+    on(Folgetag, &platform::ui::ToolButton::OnClick, this, &Tfzug::FolgetagClick);
+    on(Tagesbeginn, &platform::ui::ToolButton::OnClick, this, &Tfzug::TagesbeginnClick);
+    on(tagloeschen, &platform::ui::ToolButton::OnClick, this, &Tfzug::tagloeschenClick);
+    on(Sonderzug, &platform::ui::ToolButton::OnClick, this, &Tfzug::SonderzugClick);
+    on(btbericht, &platform::ui::ToolButton::OnClick, this, &Tfzug::btberichtClick);
+    on(Vorschau1, &QAction::triggered, this, &Tfzug::Vorschau1Click);
+    on(Ausdruck1, &QAction::triggered, this, &Tfzug::Ausdruck1Click);
+    on(Exportieren, &platform::ui::ToolButton::OnClick, this, &Tfzug::ExportierenClick);
+    on(Mail, &platform::ui::ToolButton::OnClick, this, &Tfzug::MailClick);
 }
 
 bool Tfzug::editorMode() const
@@ -280,7 +270,7 @@ bool Tfzug::editorMode() const
 void Tfzug::FormCreate()
 {
     if (FMain)
-        FMain->tagesbericht1->setEnabled(true);
+        FMain->setDayReportEnabled(true);
     setDatum->setDate(platform::sys::Clock::today());
     OrderColumn = SollzeitColumn;
     // A failure ends these steps (and is shown); the display mode is set up all the same.
@@ -369,7 +359,6 @@ void Tfzug::setDatumChange()
         PostPendingEdit();
     } catch (...) {
         // The rows of the former day and group stay on screen: so do the picker and the tab.
-        const QSignalBlocker blockPicker(setDatum);
         setDatum->setDate(m_shownDate);
         if (m_shownTab >= 0 && m_shownTab < Control->count())
             Control->setTabIndex(m_shownTab);
@@ -396,8 +385,7 @@ void Tfzug::Timer1Timer()
     auto refresh = [this] {
         requeryDay();
         if (FMain)
-            FMain->StatusBar->setPanelText(
-                1, Format(QStringLiteral("Aktualisiert: %s Uhr"),
+            FMain->showStatus(Format(QStringLiteral("Aktualisiert: %s Uhr"),
                           {platform::sys::TimeToStr(platform::sys::Clock::time())}));
     };
     if (editorMode()) {
@@ -411,10 +399,10 @@ void Tfzug::Timer1Timer()
     } catch (const platform::sys::EAbort &) {
     } catch (const platform::sys::Exception &e) {
         if (FMain)
-            FMain->StatusBar->setPanelText(1, e.message());
+            FMain->showStatus(e.message());
     } catch (const std::exception &e) {
         if (FMain)
-            FMain->StatusBar->setPanelText(1, QString::fromUtf8(e.what()));
+            FMain->showStatus(QString::fromUtf8(e.what()));
     }
 }
 
@@ -457,7 +445,7 @@ void Tfzug::FormClose()
     PostPendingEdit();
     closeDailyReports();
     if (FMain)
-        FMain->tagesbericht1->setEnabled(false);
+        FMain->setDayReportEnabled(false);
 }
 
 // --- daily report ----------------------------------------------------------------------------

@@ -58,7 +58,7 @@ public:
     QLabel *Label2;
     platform::ui::Edit *refreshtime;
     platform::ui::UpDown *UpDown1;
-    QToolButton *SpeedButton1;
+    platform::ui::ToolButton *SpeedButton1;
     platform::ui::TabControl *Control;
     platform::ui::DBGrid *Gitter;
     platform::ui::Memo *Memo;
@@ -95,6 +95,12 @@ protected:
 
 private:
     void buildForm();
+    QWidget *createCoolBar();
+    QLayout *createDayBand();
+    QWidget *createButtonRows();
+    QWidget *createRefreshPanel();
+    QWidget *createGrid();
+    void createHiddenComponents();
     void wire();
     void fillTabs();
     bool editorMode() const;

@@ -82,3 +82,14 @@ QMetaObject::Connection on(Sender *sender, Signal signal, Receiver *receiver, Ha
 }
 
 } // namespace platform::ui
+
+// The kit's names alone, for a form unit: using namespace platform::ui::kit;
+namespace platform::ui::kit {
+using platform::ui::addItem;
+using platform::ui::addMenu;
+using platform::ui::addSeparator;
+using platform::ui::make;
+using platform::ui::named;
+using platform::ui::on;
+using platform::ui::setHint;
+} // namespace platform::ui::kit

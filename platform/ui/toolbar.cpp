@@ -24,6 +24,19 @@ void ToolButton::Click()
         click();
 }
 
+ToolButton *makeToolButton(QWidget *parent, const char *name, const QString &caption, const QString &hint,
+                           const QIcon &icon)
+{
+    auto *b = new ToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setCaption(caption);
+    b->setHint(hint);
+    b->setIcon(icon);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
 ToolBar::ToolBar(QWidget *parent) : QToolBar(parent)
 {
     setMovable(false);

@@ -29,6 +29,11 @@ signals:
     void OnClick();
 };
 
+// A tool button that a form lays out itself (rows of buttons outside a tool bar): named, flat,
+// caption beside its picture, and not taking the focus from the grid.
+ToolButton *makeToolButton(QWidget *parent, const char *name, const QString &caption, const QString &hint,
+                           const QIcon &icon);
+
 class ToolBar : public QToolBar
 {
     Q_OBJECT
@@ -61,3 +66,7 @@ private:
 };
 
 } // namespace platform::ui
+
+namespace platform::ui::kit {
+using platform::ui::makeToolButton;
+} // namespace platform::ui::kit

@@ -1,7 +1,7 @@
 #include "controls.h"
 
+#include "application.h"
 #include "dialog.h"
-#include "handlers.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -35,7 +35,7 @@ QChar keyPressChar(const QKeyEvent *event)
 Edit::Edit(QWidget *parent) : QLineEdit(parent)
 {
     QLineEdit::setMaxLength(32767);
-    connect(this, &QLineEdit::textChanged, this, [this] { runHandler([this] { emit OnChange(); }); });
+    connect(this, &QLineEdit::textChanged, this, [this] { guarded([this] { emit OnChange(); }); });
 }
 
 int Edit::MaxLength() const
@@ -59,7 +59,7 @@ void Edit::keyPressEvent(QKeyEvent *event)
         return;
     }
     QChar key = original;
-    if (!runHandler([&] { m_keyPress(key); })) {
+    if (!guarded([&] { m_keyPress(key); })) {
         event->accept();
         return;
     }
@@ -86,7 +86,7 @@ Memo::Memo(QWidget *parent) : QPlainTextEdit(parent)
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         limitLength();
         if (!m_limiting)
-            runHandler([this] { emit OnChange(); });
+            guarded([this] { emit OnChange(); });
     });
 }
 
@@ -129,7 +129,7 @@ void Memo::limitLength()
     c.setPosition(pos);
     setTextCursor(c);
     m_limiting = false;
-    runHandler([this] { emit OnChange(); });
+    guarded([this] { emit OnChange(); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -161,14 +161,14 @@ void Button::clickedSlot()
 {
     QPointer<Dialog> dialog = qobject_cast<Dialog *>(window());
     if (!dialog) {
-        runHandler([this] { emit OnClick(); });
+        guarded([this] { emit OnClick(); });
         return;
     }
     const bool outer = dialog->m_inButtonClick;
     const int outerPending = dialog->m_pendingResult;
     dialog->m_inButtonClick = true;
     dialog->m_pendingResult = m_modalResult;
-    const bool ok = runHandler([this] { emit OnClick(); });
+    const bool ok = guarded([this] { emit OnClick(); });
     if (!dialog)
         return;
     const int result = dialog->m_pendingResult;
@@ -184,7 +184,7 @@ void Button::clickedSlot()
 
 CheckBox::CheckBox(QWidget *parent) : QCheckBox(parent)
 {
-    connect(this, &QCheckBox::stateChanged, this, [this] { runHandler([this] { emit OnClick(); }); });
+    connect(this, &QCheckBox::stateChanged, this, [this] { guarded([this] { emit OnClick(); }); });
 }
 
 CheckBox::CheckBox(const QString &caption, QWidget *parent) : CheckBox(parent)
@@ -225,7 +225,7 @@ RadioButton::RadioButton(QWidget *parent) : QRadioButton(parent)
 {
     connect(this, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            runHandler([this] { emit OnClick(); });
+            guarded([this] { emit OnClick(); });
     });
 }
 
@@ -300,7 +300,7 @@ void RadioGroup::setItemIndex(int index)
             QSignalBlocker block(b);
             b->setChecked(false);
         }
-        runHandler([this] { emit OnClick(); });
+        guarded([this] { emit OnClick(); });
         return;
     }
     m_buttons[index]->setChecked(true);
@@ -323,7 +323,7 @@ void RadioGroup::buttonToggled(int id, bool on)
             m_buttons[i]->setChecked(false);
         }
     if (!signalsBlocked())
-        runHandler([this] { emit OnClick(); });
+        guarded([this] { emit OnClick(); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -334,7 +334,7 @@ ComboBox::ComboBox(QWidget *parent) : QComboBox(parent)
     setInsertPolicy(QComboBox::NoInsert);
     connect(this, &QComboBox::activated, this, [this] {
         if (!m_silent)
-            runHandler([this] { emit OnChange(); });
+            guarded([this] { emit OnChange(); });
     });
     setStyle(ComboStyle::DropDown);
 }
@@ -391,7 +391,7 @@ void ComboBox::setText(const QString &text)
 void ComboBox::userTyped()
 {
     if (!m_silent)
-        runHandler([this] { emit OnChange(); });
+        guarded([this] { emit OnChange(); });
 }
 
 void ComboBox::silently(const std::function<void()> &f)
@@ -434,7 +434,7 @@ void ListBox::rowChanged()
     if (!m_userAction)
         return;
     m_firedInPress = true;
-    runHandler([this] { emit OnClick(); });
+    guarded([this] { emit OnClick(); });
 }
 
 void ListBox::mousePressEvent(QMouseEvent *event)
@@ -451,7 +451,7 @@ void ListBox::mouseReleaseEvent(QMouseEvent *event)
     // A click on the item that was current already is a click all the same.
     if (!m_firedInPress && event->button() == Qt::LeftButton && itemAt(event->position().toPoint())
         && itemAt(event->position().toPoint()) == currentItem())
-        runHandler([this] { emit OnClick(); });
+        guarded([this] { emit OnClick(); });
     m_firedInPress = true;
 }
 
@@ -469,7 +469,7 @@ CheckListBox::CheckListBox(QWidget *parent) : ListBox(parent)
 {
     connect(this, &QListWidget::itemChanged, this, [this] {
         if (!m_silent)
-            runHandler([this] { emit OnClickCheck(); });
+            guarded([this] { emit OnClickCheck(); });
     });
 }
 

@@ -1,6 +1,6 @@
 #include "datepicker.h"
 
-#include "handlers.h"
+#include "application.h"
 
 #include "platform/sys/clock.h"
 #include "platform/sys/formats.h"
@@ -26,7 +26,7 @@ DateTimePicker::DateTimePicker(QWidget *parent) : QDateEdit(parent)
     setDate(platform::sys::Clock::today());
     connect(this, &QDateEdit::dateChanged, this, [this] {
         if (!m_silent)
-            runHandler([this] { emit OnChange(); });
+            guarded([this] { emit OnChange(); });
     });
 }
 
@@ -54,8 +54,8 @@ MonthCalendar::MonthCalendar(QWidget *parent) : QCalendarWidget(parent)
     setFirstDayOfWeek(Qt::Monday);
     setVerticalHeaderFormat(ISOWeekNumbers);
     setGridVisible(false);
-    connect(this, &QCalendarWidget::clicked, this, [this] { runHandler([this] { emit OnClick(); }); });
-    connect(this, &QCalendarWidget::activated, this, [this] { runHandler([this] { emit OnDblClick(); }); });
+    connect(this, &QCalendarWidget::clicked, this, [this] { guarded([this] { emit OnClick(); }); });
+    connect(this, &QCalendarWidget::activated, this, [this] { guarded([this] { emit OnDblClick(); }); });
 }
 
 void MonthCalendar::setDate(const QDate &date)

@@ -1,6 +1,6 @@
 #include "dbcontrols.h"
 
-#include "handlers.h"
+#include "application.h"
 
 #include "platform/db/dataset.h"
 
@@ -53,7 +53,7 @@ void FieldBinding::setReadOnly(bool on)
 bool FieldBinding::beginEdit()
 {
     bool editing = false;
-    runHandler([&] { editing = m_link.Edit(); });
+    guarded([&] { editing = m_link.Edit(); });
     return editing;
 }
 
@@ -138,7 +138,7 @@ bool DBEdit::checkLeave()
     if (!m_link.IsModified())
         return true;
     // Hand the typed text to the field; a text it cannot take keeps the user here.
-    if (runHandler([this] { updateData(); }))
+    if (guarded([this] { updateData(); }))
         return true;
     selectAll();
     return false;
@@ -211,7 +211,7 @@ void DBMemo::focusOutEvent(QFocusEvent *event)
     Memo::focusOutEvent(event);
     if (!leavesForReal(event) || !m_link.IsModified())
         return;
-    if (!runHandler([this] { updateData(); }))
+    if (!guarded([this] { updateData(); }))
         QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
 }
 
@@ -255,7 +255,7 @@ void DBCheckBox::nextCheckState()
         next = Qt::Unchecked;
     else if (checkState() == Qt::Unchecked && m_allowGrayed)
         next = Qt::PartiallyChecked;
-    runHandler([&] {
+    guarded([&] {
         if (next == Qt::PartiallyChecked)
             f->Clear();
         else
@@ -313,7 +313,7 @@ void DBComboBox::picked(int index)
         return;
     }
     const QString text = itemText(index);
-    if (!runHandler([&] { Field()->SetText(text); }))
+    if (!guarded([&] { Field()->SetText(text); }))
         m_link.Modified();
     else
         dataChange();
@@ -349,7 +349,7 @@ void DBComboBox::focusOutEvent(QFocusEvent *event)
     ComboBox::focusOutEvent(event);
     if (!leavesForReal(event) || !m_link.IsModified())
         return;
-    if (!runHandler([this] { updateData(); }))
+    if (!guarded([this] { updateData(); }))
         QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
     else
         dataChange();
@@ -532,7 +532,7 @@ void DBLookupComboBox::dataChange()
 {
     if (m_showing)
         return;
-    runHandler([this] {
+    guarded([this] {
         if (m_dirty)
             rebuild();
         const QVariant key = KeyValue();
@@ -565,7 +565,7 @@ void DBLookupComboBox::picked(int index)
     if (m_showing || index < 0 || index >= m_keys.size())
         return;
     const QVariant key = m_keys[index];
-    const bool ok = runHandler([&] {
+    const bool ok = guarded([&] {
         if (!m_link.Edit())
             return;
         DataSet *ds = listDataSet();
@@ -579,14 +579,14 @@ void DBLookupComboBox::picked(int index)
     });
     dataChange();
     if (ok)
-        runHandler([this] { emit OnCloseUp(); });
+        guarded([this] { emit OnCloseUp(); });
 }
 
 void DBLookupComboBox::showPopup()
 {
     if (!Field() || !m_link.CanModify())
         return;
-    runHandler([this] {
+    guarded([this] {
         if (m_dirty)
             rebuild();
         locate(KeyValue());

@@ -1,7 +1,7 @@
 #include "dbgrid.h"
 
+#include "application.h"
 #include "controls.h"
-#include "handlers.h"
 #include "maskedit.h"
 
 #include "platform/db/dataset.h"
@@ -274,7 +274,7 @@ public:
             return nullptr;
         bool editing = false;
         ++g->m_busy;
-        runHandler([&] { editing = g->m_link->Edit(); });
+        guarded([&] { editing = g->m_link->Edit(); });
         --g->m_busy;
         if (!editing)
             return nullptr;
@@ -627,7 +627,7 @@ void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
         back = true;
     } else if (current.isValid() && ds && current.row() + 1 != ds->RecNo()) {
         // Moving to another row posts a changed row first; a failure keeps the user here.
-        back = !runHandler([&] {
+        back = !guarded([&] {
             if (m_pending.isSet())
                 handIn();
             ds->SetRecNo(current.row() + 1);
@@ -707,7 +707,7 @@ bool DBGrid::toggle(const QModelIndex &index)
         return false;
     if (index.row() + 1 != ds->RecNo())
         return false;
-    const bool ok = runHandler([&] {
+    const bool ok = guarded([&] {
         if (!m_link->Edit())
             return;
         f->SetAsBoolean(f->IsNull() || !f->AsBoolean());
@@ -721,7 +721,7 @@ void DBGrid::deleteRecord()
     DataSet *ds = dataSet();
     if (!ds || ds->IsEmpty() || !ds->CanModify() || m_readOnly || m_link->ReadOnly())
         return;
-    runHandler([&] {
+    guarded([&] {
         if (!(m_options & dgConfirmDelete)
             || platform::ui::MessageDlg(gridDeleteQuestion(), platform::ui::MsgIcon::Question,
                                          platform::ui::MsgButtons::YesNo)
@@ -737,7 +737,7 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
     const auto mods = event->modifiers() & ~Qt::KeypadModifier;
     if (key == Qt::Key_Insert && mods == Qt::NoModifier) {
         if (canEdit())
-            runHandler([&] { ds->Insert(); });
+            guarded([&] { ds->Insert(); });
         event->accept();
         return;
     }
@@ -748,7 +748,7 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
     }
     if (key == Qt::Key_Escape && mods == Qt::NoModifier && isEditing(ds)) {
         m_pending = {};
-        runHandler([&] { ds->Cancel(); });
+        guarded([&] { ds->Cancel(); });
         event->accept();
         return;
     }
@@ -756,7 +756,7 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
         && currentIndex().row() == m_model->rows() - 1) {
         // Down on the last row appends a record (not a second one after an untouched new row).
         if (!(ds->State() == platform::db::dsInsert && !ds->Modified()))
-            runHandler([&] {
+            guarded([&] {
                 if (m_pending.isSet())
                     handIn();
                 ds->Append();
@@ -782,7 +782,7 @@ void DBGrid::mouseReleaseEvent(QMouseEvent *event)
     const QModelIndex index = indexAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton && index.isValid() && index == m_pressed) {
         const int column = index.column();
-        runHandler([&] { emit OnCellClick(column); });
+        guarded([&] { emit OnCellClick(column); });
     }
 }
 
@@ -791,7 +791,7 @@ void DBGrid::mouseDoubleClickEvent(QMouseEvent *event)
     QPointer<DBGrid> self = this;
     QTableView::mouseDoubleClickEvent(event);
     if (self && indexAt(event->position().toPoint()).isValid())
-        runHandler([&] { emit OnDblClick(); });
+        guarded([&] { emit OnDblClick(); });
 }
 
 void DBGrid::onFocusChanged(QWidget *old, QWidget *now)
@@ -805,7 +805,7 @@ void DBGrid::onFocusChanged(QWidget *old, QWidget *now)
         return;
     DataSet *ds = dataSet();
     if (ds && ds->State() == platform::db::dsInsert && !ds->Modified() && !m_pending.isSet())
-        runHandler([&] { ds->Cancel(); });
+        guarded([&] { ds->Cancel(); });
 }
 
 } // namespace platform::ui

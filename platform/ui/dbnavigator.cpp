@@ -1,6 +1,6 @@
 #include "dbnavigator.h"
 
-#include "handlers.h"
+#include "application.h"
 
 #include "platform/db/dataset.h"
 #include "platform/ui/messages.h"
@@ -132,8 +132,8 @@ void DBNavigator::BtnClick(NavigateBtn b)
 {
     if (!m_buttons[b]->isEnabled())
         return;
-    if (runHandler([&] { act(b); }))
-        runHandler([&] { emit OnClick(b); });
+    if (guarded([&] { act(b); }))
+        guarded([&] { emit OnClick(b); });
     updateButtons();
 }
 

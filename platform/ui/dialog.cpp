@@ -1,7 +1,7 @@
 #include "dialog.h"
 
+#include "application.h"
 #include "controls.h"
-#include "handlers.h"
 
 #include "platform/ui/modal.h"
 
@@ -60,14 +60,14 @@ QAbstractButton *Dialog::cancelButton() const
 void Dialog::done(int result)
 {
     m_modalResult = result;
-    runHandler([this] { emit OnClose(); });
+    guarded([this] { emit OnClose(); });
     QDialog::done(result);
 }
 
 void Dialog::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous())
-        runHandler([this] { emit OnShow(); });
+        guarded([this] { emit OnShow(); });
     QDialog::showEvent(event);
 }
 

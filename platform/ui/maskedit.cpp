@@ -1,6 +1,6 @@
 #include "maskedit.h"
 
-#include "handlers.h"
+#include "application.h"
 
 #include "platform/sys/errors.h"
 

@@ -1,6 +1,6 @@
 #include "mdi.h"
 
-#include "handlers.h"
+#include "application.h"
 
 #include "platform/ui/modal.h"
 
@@ -36,7 +36,7 @@ Form::Form(QWidget *parent) : QWidget(parent) {}
 bool Form::CloseQuery()
 {
     bool canClose = true;
-    if (!runHandler([&] { FormCloseQuery(canClose); }))
+    if (!guarded([&] { FormCloseQuery(canClose); }))
         return false;
     return canClose;
 }
@@ -69,9 +69,9 @@ QMenuBar *Form::Menu()
 static bool mayClose(const std::function<void(bool &)> &query, const std::function<void()> &close)
 {
     bool canClose = true;
-    if (query && (!runHandler([&] { query(canClose); }) || !canClose))
+    if (query && (!guarded([&] { query(canClose); }) || !canClose))
         return false;
-    return runHandler(close);
+    return guarded(close);
 }
 
 void Form::closeEvent(QCloseEvent *event)
@@ -91,9 +91,9 @@ void Form::deactivated()
     if (m_closing)
         return;
     QPointer<Form> guard(this);
-    runHandler([this] { FormDeactivate(); });
+    guarded([this] { FormDeactivate(); });
     if (guard && !m_closing)
-        runHandler([this] { emit OnDeactivate(); });
+        guarded([this] { emit OnDeactivate(); });
 }
 
 // ---------------------------------------------------------------------------------------------

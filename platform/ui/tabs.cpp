@@ -1,6 +1,6 @@
 #include "tabs.h"
 
-#include "handlers.h"
+#include "application.h"
 
 #include "platform/sys/errors.h"
 
@@ -64,7 +64,7 @@ TabControl::TabControl(QWidget *parent)
     inner->setContentsMargins(2, 2, 2, 2);
     connect(m_bar, &UserTabBar::userChanged, this, [this] {
         if (!m_silent)
-            runHandler([this] { emit OnChange(); });
+            guarded([this] { emit OnChange(); });
     });
 }
 
@@ -140,11 +140,11 @@ PageControl::PageControl(QWidget *parent) : QTabWidget(parent)
     setTabBar(bar);
     connect(bar, &UserTabBar::userChanged, this, [this] {
         if (!m_silent)
-            runHandler([this] { emit OnChange(); });
+            guarded([this] { emit OnChange(); });
     });
     connect(this, &QTabWidget::currentChanged, this, [this] {
         if (m_userKey && !m_silent)
-            runHandler([this] { emit OnChange(); });
+            guarded([this] { emit OnChange(); });
     });
 }
 

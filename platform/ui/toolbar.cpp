@@ -1,6 +1,6 @@
 #include "toolbar.h"
 
-#include "handlers.h"
+#include "application.h"
 
 #include <QMenu>
 
@@ -9,7 +9,7 @@ namespace platform::ui {
 ToolButton::ToolButton(QWidget *parent) : QToolButton(parent)
 {
     setAutoRaise(true);
-    connect(this, &QToolButton::clicked, this, [this] { runHandler([this] { emit OnClick(); }); });
+    connect(this, &QToolButton::clicked, this, [this] { guarded([this] { emit OnClick(); }); });
 }
 
 void ToolButton::setDropdownMenu(QMenu *menu)

@@ -1,7 +1,7 @@
 #include "updown.h"
 
+#include "application.h"
 #include "controls.h"
-#include "handlers.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -122,7 +122,7 @@ void UpDown::Click(UDBtnType button)
 {
     if (!isEnabled())
         return;
-    runHandler([&] {
+    guarded([&] {
         int next = Position() + (button == UDBtnType::btNext ? m_increment : -m_increment);
         if (next > m_max)
             next = m_wrap ? m_min : m_max;
@@ -131,7 +131,7 @@ void UpDown::Click(UDBtnType button)
         m_position = next;
         write();
     });
-    runHandler([&] { emit OnClick(button); });
+    guarded([&] { emit OnClick(button); });
 }
 
 bool UpDown::eventFilter(QObject *watched, QEvent *event)
@@ -199,7 +199,7 @@ void SpinEdit::step(int direction)
 {
     if (!isEnabled())
         return;
-    runHandler([&] { setValue(Value() + direction * m_increment); });
+    guarded([&] { setValue(Value() + direction * m_increment); });
 }
 
 bool SpinEdit::eventFilter(QObject *watched, QEvent *event)
@@ -207,7 +207,7 @@ bool SpinEdit::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_edit) {
         if (event->type() == QEvent::FocusOut) {
             // Leaving the field limits a typed number to the range.
-            runHandler([this] {
+            guarded([this] {
                 if (limit(Value()) != Value())
                     setValue(Value());
             });

@@ -7,6 +7,7 @@
 #include "velmora/main.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 #include "platform/sys/formats.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
@@ -44,20 +45,6 @@ using platform::ui::MsgResult;
 QPointer<TFreparatur> Freparatur;
 
 namespace {
-
-// Runs the work inside a write transaction: committed when it succeeds, rolled back otherwise.
-void WriteTransaction(Connection *db, const std::function<void()> &work)
-{
-    db->StartTransactionImmediate();
-    try {
-        work();
-        db->Commit();
-    } catch (...) {
-        if (db->InTransaction())
-            db->Rollback();
-        throw;
-    }
-}
 
 bool editing(const DataSet *dataSet)
 {
@@ -415,7 +402,7 @@ void TFreparatur::ReparaturBeforeDelete(DataSet &)
     Connection *db = Reparatur->Database();
     const qint64 id = ReparaturId->AsLargeInt();
     try {
-        WriteTransaction(db, [&] {
+        platform::db::inWriteTransaction(db, [&] {
             Ersatzteil->First();
             while (!Ersatzteil->IsEmpty())
                 Ersatzteil->Delete();

@@ -4,6 +4,7 @@
 #include "velmora/Kalender.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/currency.h"
 #include "platform/sys/formats.h"
@@ -37,20 +38,6 @@ using platform::sys::Format;
 QPointer<TFVerbrauch> FVerbrauch;
 
 namespace {
-
-// Runs the work inside a write transaction: committed when it succeeds, rolled back otherwise.
-void WriteTransaction(Connection *db, const std::function<void()> &work)
-{
-    db->StartTransactionImmediate();
-    try {
-        work();
-        db->Commit();
-    } catch (...) {
-        if (db->InTransaction())
-            db->Rollback();
-        throw;
-    }
-}
 
 bool editing(const DataSet *dataSet)
 {
@@ -419,7 +406,7 @@ void TFVerbrauch::Button1Click()
     try {
         Verbrauch->SetFilter(filter);
         Verbrauch->SetFiltered(true);
-        WriteTransaction(Verbrauch->Database(), [&] {
+        platform::db::inWriteTransaction(Verbrauch->Database(), [&] {
             for (Verbrauch->First(); !Verbrauch->Eof(); Verbrauch->Next()) {
                 Verbrauch->Edit();
                 VerbrauchPreis->SetAsCurrency(price);

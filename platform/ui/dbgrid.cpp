@@ -1,6 +1,5 @@
 #include "dbgrid.h"
 
-#include "application.h"
 #include "controls.h"
 #include "maskedit.h"
 

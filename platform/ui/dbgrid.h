@@ -187,6 +187,15 @@ private:
     Delegate *m_delegate;
     DBGridOptions m_options = DefaultGridOptions;
     bool m_readOnly = false;
+    // Re-entry state. The grid and its dataset call each other, so one side must know when the
+    // other is the cause:
+    // - m_busy: the grid itself is changing the dataset (opening an edit, handing in a cell,
+    //   moving rows); a dataset notice that arrives meanwhile does not rebuild the view at once but
+    //   sets m_needReset, and flush() rebuilds it once the grid's own step is over.
+    // - m_syncing: the grid is moving its view to follow the dataset (rebuild, current row); the
+    //   current-cell changes this makes are not user moves and move no record.
+    // - m_commitFailed with m_pending: a cell's text was refused; the next current-cell change goes
+    //   back to that cell, and reopenPending() opens it again with the refused text.
     int m_busy = 0;
     bool m_needReset = false;
     int m_syncing = 0;

@@ -1,5 +1,7 @@
 #include "trassel/Daten.h"
 
+#include "trassel/Main.h"
+
 #include "common/Qtools.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/datetime.h"
@@ -139,19 +141,31 @@ void TData::DataModuleCreate()
     }
 
     Datenbank->Close();
+    Datenbank->SetWriteAheadLog(true);
     Datenbank->SetDatabaseName(path);
     Datenbank->Open();
 
     const QString today = common::DateToSqlLiteral(platform::sys::DateToStr(platform::sys::Clock::today()));
+    if (Datenbank->ReadOnly() && !(FMain && FMain->EditorMode)) {
+        // A display copy on a file it may only read: the flags stay as the editing copy set them.
+        if (FMain)
+            FMain->showStatus(QStringLiteral("Datenbank nur lesbar: Aktiv-Kennzeichen nicht gesetzt"));
+    } else {
+        setActiveFlags(today);
+    }
+
+    st_gruppen->Open();
+    st_terminal->Open();
+}
+
+void TData::setActiveFlags(const QString &today)
+{
     ExecQuery1({Format(QStringLiteral("update stamm_terminal set aktiv=true where fahrplan_start<=%s and "
                                       "fahrplan_ende >=%s"),
                        {today, today})});
     ExecQuery1({Format(QStringLiteral("update stamm_terminal set aktiv=false where fahrplan_start>%s or "
                                       "fahrplan_ende <%s"),
                        {today, today})});
-
-    st_gruppen->Open();
-    st_terminal->Open();
 }
 
 void TData::ExecQuery1(const QStringList &lines)

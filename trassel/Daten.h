@@ -62,6 +62,8 @@ public:
 
 private:
     void createComponents();
+    // Sets each train's active flag from its timetable period.
+    void setActiveFlags(const QString &today);
     bool m_terminated = false;
 };
 

@@ -147,6 +147,7 @@ void TData::DataModuleCreate()
 {
     Datenbank->Close();
     // The program never creates the file: opening a missing one fails naming the path.
+    Datenbank->SetWriteAheadLog(true);
     Datenbank->SetDatabaseName(DatabaseFile());
     // Opening the table connects the database and opens its lookup source TypSQL.
     Fahrzeug->Open();

@@ -8,6 +8,7 @@
 #include "platform/sys/errors.h"
 #include "platform/sys/paths.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlDriver>
@@ -15,6 +16,8 @@
 #include <QUrl>
 
 #include <cstring>
+
+#include <unistd.h>
 
 #include <sqlite3.h>
 
@@ -159,11 +162,30 @@ void Connection::Open()
     }
     const QString absolute = QFileInfo(path).absoluteFilePath();
 
+    // A file that cannot be written here (nor its folder, where SQLite keeps its journal) is
+    // opened read-only, so that reading it raises no error.
+    const auto writable = [](const QString &p) { return ::access(QFile::encodeName(p).constData(), W_OK) == 0; };
+    m_readOnly = !writable(absolute) || !writable(QFileInfo(absolute).absolutePath());
+    // A URI with mode=rw or ro: SQLite opens an existing file only, it never creates one. A
+    // read-only file left in log mode without its shared-memory file can be read only as immutable.
+    QString failure = openFile(absolute, path, m_readOnly ? QStringLiteral("ro") : QStringLiteral("rw"));
+    if (!failure.isEmpty() && m_readOnly)
+        failure = openFile(absolute, path, QStringLiteral("ro&immutable=1"));
+    if (!failure.isEmpty())
+        throw EDatabaseError(failure.contains(path) ? failure : QStringLiteral("%1: %2").arg(failure, path));
+    if (m_wal && !m_readOnly) {
+        // Ignored when another copy holds the file (the mode is then set already or next time).
+        sqlite3_exec(m_handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    }
+    m_openedPath = absolute;
+}
+
+QString Connection::openFile(const QString &absolute, const QString &path, const QString &mode)
+{
     m_qtName = QStringLiteral("platform_db_%1").arg(g_nextConnection++);
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_qtName);
-    // A URI with mode=rw: SQLite opens an existing file only, it never creates one.
     m_db.setDatabaseName(QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(absolute, "/"))
-                         + QStringLiteral("?mode=rw"));
+                         + QStringLiteral("?mode=") + mode);
     m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeout));
     QString failure;
     if (!m_db.open()) {
@@ -193,9 +215,8 @@ void Connection::Open()
         m_db.close();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_qtName);
-        throw EDatabaseError(failure.contains(path) ? failure : QStringLiteral("%1: %2").arg(failure, path));
     }
-    m_openedPath = absolute;
+    return failure;
 }
 
 void Connection::Close()

@@ -50,6 +50,13 @@ public:
     void SetSmartOpen(bool on) { m_smartOpen = on; }
     bool SmartOpen() const { return m_smartOpen; }
 
+    // Write-ahead log: readers never wait for a writer nor a writer for readers. Set when a
+    // writable file opens; the mode stays with the file. Files on a local disk only.
+    void SetWriteAheadLog(bool on) { m_wal = on; }
+    bool WriteAheadLog() const { return m_wal; }
+    // The file or its folder is not writable: the file was opened read-only.
+    bool ReadOnly() const { return m_readOnly; }
+
     // Empty text assigned to a text field is stored as NULL (the Paradox tables' rule).
     void SetEmptyStringsAsNull(bool on) { m_emptyAsNull = on; }
     bool EmptyStringsAsNull() const { return m_emptyAsNull; }
@@ -101,6 +108,8 @@ public:
     [[noreturn]] void raiseEngineError(const QString &context = QString()) const;
 
 private:
+    // Opens the file with the URI mode given; the failure text, empty when it opened.
+    QString openFile(const QString &absolute, const QString &path, const QString &mode);
     void execPlain(const char *sql);
     void finalizeCache();
 
@@ -108,6 +117,8 @@ private:
     QString m_openedPath;
     QString m_alias;
     bool m_smartOpen = false;
+    bool m_wal = false;
+    bool m_readOnly = false;
     bool m_emptyAsNull = false;
     DoubleQuotes m_quotes = DoubleQuotes::Names;
     int m_busyTimeout = 5000;

@@ -81,10 +81,10 @@ IniFile::IniFile(const QString &path) : m_path(path)
 void IniFile::load() const
 {
     m_lines.clear();
-    QFile f(m_path);
-    if (!f.open(QIODevice::ReadOnly))
-        return; // a missing or unreadable file reads as empty
-    const QByteArray bytes = f.readAll();
+    const std::optional<QByteArray> read = readRegularFile(m_path);
+    if (!read)
+        return; // a missing or unreadable file, or one that is no regular file, reads as empty
+    const QByteArray &bytes = *read;
     m_cp1252 = !isValidUtf8(bytes.constData(), bytes.size());
     m_crlf = bytes.contains("\r\n");
     const QString text = decodeText(bytes);

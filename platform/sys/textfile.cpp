@@ -19,10 +19,10 @@ namespace {
 
 QByteArray readAll(const QString &path)
 {
-    QFile f(path);
-    if (QFileInfo(path).isDir() || !f.open(QIODevice::ReadOnly))
+    std::optional<QByteArray> bytes = readRegularFile(path);
+    if (!bytes)
         throw fileOpenError(path);
-    return f.readAll();
+    return *std::move(bytes);
 }
 
 struct WriteFailure
@@ -144,6 +144,32 @@ QString decodeText(const QByteArray &bytes)
     if (isValidUtf8(view.data(), view.size()))
         return QString::fromUtf8(view);
     return fromCp1252(bytes);
+}
+
+std::optional<QByteArray> readRegularFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    int fd;
+    do {
+        // Non-blocking: opening a pipe must not wait for a writer.
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
 }
 
 QString readTextFile(const QString &path)

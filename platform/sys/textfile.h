@@ -11,12 +11,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace platform::sys {
 
 // UTF-8 (a byte order mark dropped) when valid, Windows-1252 otherwise.
 QString decodeText(const QByteArray &bytes);
 
-// Whole file as lines (CR LF or LF; a last line without LF counts). EFOpenError when unreadable.
+// The bytes of a regular file; nothing when it is missing, unreadable, or not a regular file (a
+// pipe, device or folder is never waited on).
+std::optional<QByteArray> readRegularFile(const QString &path);
+// Whole file as lines (CR LF or LF; a last line without LF counts). EFOpenError when unreadable or
+// not a regular file.
 QStringList readTextLines(const QString &path);
 QString readTextFile(const QString &path);
 enum class TextEncoding

@@ -9,14 +9,24 @@ namespace platform::ui {
 
 namespace {
 
+// The window a box belongs to: the active window, but never one that frees itself when it closes
+// (the splash, an about box), which closes as the box takes the focus and would take the box with
+// it, answering a question nobody saw. Then the box belongs to that window's owner, or to none.
+QWidget *boxParent()
+{
+    QWidget *w = QApplication::activeWindow();
+    while (w && w->testAttribute(Qt::WA_DeleteOnClose))
+        w = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+    return w;
+}
+
 class BoxMessageService : public MessageService
 {
 public:
     MsgResult show(const QString &text, MsgIcon icon, MsgButtons buttons, const QString &caption) override
     {
-        // On the heap and guarded: the parent may be a window that frees itself when the box
-        // takes the focus (the splash), which would take the box with it.
-        QPointer<QMessageBox> box = new QMessageBox(QApplication::activeWindow());
+        // On the heap and guarded all the same, though its parent outlives it.
+        QPointer<QMessageBox> box = new QMessageBox(boxParent());
         box->setWindowTitle(caption.isEmpty() ? applicationTitle() : caption);
         box->setText(text);
         switch (icon) {

@@ -6,6 +6,7 @@
 #include "platform/ui/statusbar.h"
 #include "platform/ui/updown.h"
 #include "support/seams.h"
+#include "support/watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -354,4 +355,14 @@ TEST_F(FmainTest, BigFileShowsAtOnceAndCountsItsLinesInTheBackground)
     EXPECT_EQ(f.Memo1->source()->line(0), "2024-03-11 Zeile 0");
     QTRY_COMPARE_WITH_TIMEOUT(f.StatusBar1->panelText(1), QStringLiteral("400000 Zeilen"), 20000);
     EXPECT_EQ(f.Memo1->lineCount(), 400000);
+}
+
+TEST_F(FmainTest, PipeAsFolderListIsAMissingFileNotAHang)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.file("verzeichnis.txt")).constData(), 0600), 0);
+    testsupport::Watchdog limit(std::chrono::seconds(20), "start with a pipe as folder list");
+    Tfmain f;
+    EXPECT_EQ(messages().texts().first(),
+              QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(folder.file("verzeichnis.txt")));
+    EXPECT_EQ(f.dirlist->count(), 0);
 }

@@ -1,5 +1,11 @@
 #include "fixture.h"
 
+#include "support/watchdog.h"
+
+#include <QDir>
+
+#include <sys/stat.h>
+
 #include "trassel/Daten.h"
 #include "trassel/Main.h"
 #include "trassel/Start.h"
@@ -154,6 +160,53 @@ TEST_F(TrasselTest, MissingDatabaseEndsTheProgramWithoutCreatingTheFile)
         EXPECT_FALSE(trassel::fzug);
         EXPECT_FALSE(QFileInfo::exists(missing));
     }
+}
+
+TEST_F(TrasselTest, PipeAsSettingsFileIsAMissingSettingNotAHang)
+{
+    QFile::remove(m_dir->file("trassel.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(m_dir->file("trassel.ini")).constData(), 0600), 0);
+    platform::sys::setArguments({m_dir->programFile(), "/editor"});
+    testsupport::Watchdog limit(std::chrono::seconds(20), "start with a pipe as settings file");
+    EXPECT_FALSE(trassel::StartUp());
+    EXPECT_EQ(messages().texts(), QStringList{"Datei  nicht gefunden"});
+}
+
+// A display computer may only read the database: a display copy shows the day without writing
+// the active flags; an editing copy reports the read-only file in German.
+TEST_F(TrasselTest, ReadOnlyDatabaseDisplayCopyShowsTheDayEditingCopyReportsIt)
+{
+    const QString folder = m_dir->file("nurlesen");
+    QDir().mkpath(folder);
+    if (::system(qPrintable(QStringLiteral("mount -t tmpfs none '%1' 2>/dev/null").arg(folder))) != 0)
+        GTEST_SKIP() << "no read-only file system to be had here";
+    struct Unmount
+    {
+        QString folder;
+        ~Unmount() { ::system(qPrintable(QStringLiteral("umount '%1' 2>/dev/null").arg(folder))); }
+    } unmount{folder};
+    const QString db = folder + "/zug.db";
+    ASSERT_TRUE(QFile::copy(m_db, db));
+    exec(QStringLiteral("SELECT 1")); // nothing pending on the original
+    m_db = db;
+    writeIni(db);
+    ASSERT_EQ(::system(qPrintable(QStringLiteral("mount -o remount,ro '%1'").arg(folder))), 0);
+
+    start({});
+    EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join(" | ").toStdString();
+    EXPECT_TRUE(trassel::Data->Datenbank->ReadOnly());
+    EXPECT_TRUE(trassel::Data->st_terminal->Active());
+    EXPECT_TRUE(trassel::FMain->StatusBar->panelText(1).contains("nur lesbar"));
+    trassel::ShutDown();
+    m_started = false;
+
+    messages().clear();
+    start({QStringLiteral("/editor")});
+    ASSERT_FALSE(messages().texts().isEmpty());
+    EXPECT_TRUE(messages().texts().first().contains(QStringLiteral("schreibgeschützt")))
+        << messages().texts().first().toStdString();
+    trassel::ShutDown();
+    m_started = false;
 }
 
 TEST_F(TrasselTest, FileThatIsNoDatabaseIsReportedAndTheProgramGoesOn)

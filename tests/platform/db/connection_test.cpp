@@ -321,3 +321,75 @@ TEST_F(ConnectionTest, FileErrorsNameThePathInGerman)
 }
 
 } // namespace
+
+// In write-ahead log mode a reader takes the committed rows at once while another copy holds
+// its write transaction open.
+TEST_F(ConnectionTest, ReadersNeverWaitForAWriterInLogMode)
+{
+    dbtest::makeDatabase(file(QStringLiteral("wal.db")), QString::fromUtf8(Schema));
+    Connection c;
+    c.SetWriteAheadLog(true);
+    c.SetBusyTimeout(5000);
+    c.SetDatabaseName(file(QStringLiteral("wal.db")));
+    c.Open();
+    EXPECT_FALSE(c.ReadOnly());
+    EXPECT_EQ(dbtest::scalar(file(QStringLiteral("wal.db")), QStringLiteral("pragma journal_mode")).toString(), "wal");
+    Query q;
+    q.SetDatabase(&c);
+    q.SQL().SetText(QStringLiteral("select * from t"));
+    q.Open();
+
+    sqlite3 *other = nullptr;
+    sqlite3_open_v2(file(QStringLiteral("wal.db")).toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; insert into t (name) values ('z');", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto start = std::chrono::steady_clock::now();
+    q.Refresh();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4)); // no busy wait
+    EXPECT_EQ(q.RecordCount(), 2);
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    q.Refresh();
+    EXPECT_EQ(q.RecordCount(), 3);
+}
+
+// A file on a medium the program may only read opens read-only and reads without an error; a
+// write then fails with the engine's German message.
+TEST_F(ConnectionTest, AReadOnlyFileOpensReadOnly)
+{
+    const QString folder = file(QStringLiteral("nurlesen"));
+    QDir().mkpath(folder);
+    if (::system(qPrintable(QStringLiteral("mount -t tmpfs none '%1' 2>/dev/null").arg(folder))) != 0)
+        GTEST_SKIP() << "no read-only file system to be had here";
+    struct Unmount
+    {
+        QString folder;
+        ~Unmount() { ::system(qPrintable(QStringLiteral("umount '%1' 2>/dev/null").arg(folder))); }
+    } unmount{folder};
+    const QString path = folder + QStringLiteral("/ro.db");
+    dbtest::makeDatabase(path, QString::fromUtf8(Schema));
+    {
+        Connection wal; // leaves the file in log mode, as an editing copy would
+        wal.SetWriteAheadLog(true);
+        wal.SetDatabaseName(path);
+        wal.Open();
+    }
+    ASSERT_EQ(::system(qPrintable(QStringLiteral("mount -o remount,ro '%1'").arg(folder))), 0);
+    {
+        Connection c;
+        c.SetWriteAheadLog(true);
+        c.SetDatabaseName(path);
+        EXPECT_NO_THROW(c.Open());
+        EXPECT_TRUE(c.ReadOnly());
+        Query q;
+        q.SetDatabase(&c);
+        q.SQL().SetText(QStringLiteral("select * from t"));
+        q.Open();
+        EXPECT_EQ(q.RecordCount(), 2);
+        try {
+            c.ExecSQL(QStringLiteral("insert into t (name) values ('x')"));
+            ADD_FAILURE() << "wrote into a read-only file";
+        } catch (const EDatabaseError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("schreibgeschützt"))) << e.message().toStdString();
+        }
+    }
+}

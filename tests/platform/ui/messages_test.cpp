@@ -233,6 +233,47 @@ TEST(DefaultMessageService, SurvivesItsParentWindowFreeingItselfOnDeactivation)
     EXPECT_TRUE(splash.isNull());
 }
 
+// A question asked while the splash is the active window: the splash closes itself as the box
+// takes the focus, the box stays and gives the answer of the button pressed.
+TEST(DefaultMessageService, QuestionOverTheSplashStaysUntilAnswered)
+{
+    setMessageService(nullptr);
+    QPointer<QWidget> splash = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->show();
+    splash->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == splash; }, 5000));
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, splash, [&](QWindow *w) {
+        if (w && w != splash->windowHandle())
+            splash->close();
+    });
+    bool parentIsSplash = true;
+    QTimer::singleShot(300, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            ADD_FAILURE() << "the question is not shown";
+            return;
+        }
+        parentIsSplash = box->parentWidget() && box->parentWidget() == splash.data();
+        if (splash)
+            splash->close(); // at the latest now
+        QTimer::singleShot(200, [] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box) {
+                ADD_FAILURE() << "the question went with the splash";
+                return;
+            }
+            for (auto *b : box->buttons())
+                if (b->text() == "&Ja")
+                    b->click();
+        });
+    });
+    EXPECT_EQ(MessageDlg("Sollen Die Züge eingetragen werden?", MsgIcon::Question, MsgButtons::YesNo), MsgResult::Yes);
+    EXPECT_FALSE(parentIsSplash);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(splash.isNull());
+}
+
 TEST(ModalDouble, HandlersFillAndConfirmDialogsInOrder)
 {
     QDialog dialog;

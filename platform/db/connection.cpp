@@ -1,5 +1,7 @@
 #include "platform/db/connection.h"
 
+#include <algorithm>
+
 #include "platform/db/dataset.h"
 #include "platform/db/dialect.h"
 #include "platform/db/engine_p.h"
@@ -154,7 +156,9 @@ void Connection::Open()
         throw EDatabaseError(QStringLiteral("Kein Datenbankname angegeben"));
     QString path = m_path;
     if (!QFileInfo(path).isFile()) {
-        const QString beside = platform::sys::programFolder() + QFileInfo(path).fileName();
+        // The file name after the last "/" or "\": settings may hold Windows paths.
+        const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+        const QString beside = platform::sys::programFolder() + path.mid(slash + 1);
         if (m_smartOpen && QFileInfo(beside).isFile())
             path = beside;
         else

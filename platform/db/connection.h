@@ -46,7 +46,8 @@ public:
     static Connection *FindByAlias(const QString &name);
 
     // Smart open: when the file does not exist, the file of the same name in the program folder
-    // is opened instead; when that is missing too, opening fails naming the configured path.
+    // is opened instead (the name after the last "/" or "\", so a Windows path works too); when
+    // that is missing too, opening fails naming the configured path.
     void SetSmartOpen(bool on) { m_smartOpen = on; }
     bool SmartOpen() const { return m_smartOpen; }
 

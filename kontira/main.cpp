@@ -1,0 +1,234 @@
+#include "kontira/main.h"
+
+#include "kontira/Container.h"
+#include "kontira/Daten.h"
+#include "kontira/Update.h"
+
+#include "common/Info.h"
+#include "common/Qtools.h"
+#include "platform/sys/application.h"
+#include "platform/sys/paths.h"
+#include "platform/ui/kit.h"
+#include "platform/ui/statusbar.h"
+#include "platform/ui/toolbar.h"
+
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
+
+#include <cstdio>
+
+namespace kontira {
+
+using namespace platform::ui;
+
+QPointer<TFmain> Fmain;
+
+TFmain::TFmain(QWidget *parent) : MdiFrame(parent)
+{
+    named(this, "Fmain");
+    Fmain = this;
+    setWindowTitle(QStringLiteral("Kontira"));
+    resize(800, 600);
+    // A maximised child does not make the frame larger than the size chosen for it.
+    mdiArea()->setMinimumSize(1, 1);
+
+    BerichtMenu = make<QMenu>(this, "BerichtMenu");
+    Kunden1 = addItem(BerichtMenu, "Kunden1", QStringLiteral("&Kunden"));
+    Unternehmer1 = addItem(BerichtMenu, "Unternehmer1", QStringLiteral("&Unternehmer"));
+    addSeparator(BerichtMenu, "N2");
+    GewinnFERK1 = addItem(BerichtMenu, "GewinnFERK1", QStringLiteral("Gewinn FERK"));
+
+    ToolBar1 = make<ToolBar>(this, "ToolBar1");
+    ToolBar1->setShowCaptions(true);
+    ToolBar1->setButtonWidth(85);
+    TBAdressen = ToolBar1->addButton(QStringLiteral("TBAdressen"), QStringLiteral("Adressen"), {},
+                                     style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    TBCtr = ToolBar1->addButton(QStringLiteral("TBCtr"), QStringLiteral("Container"), {},
+                                style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    ToolBar1->addSeparatorItem(QStringLiteral("ToolButton3"));
+    TBAbrechnung = ToolBar1->addButton(QStringLiteral("TBAbrechnung"), QStringLiteral("Abrechnung"), {},
+                                       style()->standardIcon(QStyle::SP_DialogApplyButton));
+    ToolBar1->addSeparatorItem(QStringLiteral("ToolButton5"));
+    TBDrucken = ToolBar1->addDropdownButton(QStringLiteral("TBDrucken"), QStringLiteral("Bericht"), BerichtMenu, {},
+                                            style()->standardIcon(QStyle::SP_FileIcon));
+    // The whole button drops the report menu down.
+    TBDrucken->setPopupMode(QToolButton::InstantPopup);
+    addToolBar(Qt::TopToolBarArea, ToolBar1);
+
+    MainMenu1 = named(menuBar(), "MainMenu1");
+    Datei1 = addMenu(MainMenu1, "Datei1", QStringLiteral("&Datei"));
+    Beenden1 = addItem(Datei1, "Beenden1", QStringLiteral("&Beenden"), Qt::ALT | Qt::Key_F4);
+    Bearbeiten1 = addMenu(MainMenu1, "Bearbeiten1", QStringLiteral("&Bearbeiten"));
+    Adressen1 = addItem(Bearbeiten1, "Adressen1", QStringLiteral("&Adressen"));
+    Container1 = addItem(Bearbeiten1, "Container1", QStringLiteral("&Container"));
+    Berichte1 = addMenu(MainMenu1, "Berichte1", QStringLiteral("&Berichte"));
+    Kundenabrechung1 = addItem(Berichte1, "Kundenabrechung1", QStringLiteral("&Kunden"));
+    Unternehmerabrechung1 = addItem(Berichte1, "Unternehmerabrechung1", QStringLiteral("&Unternehmer"));
+    addSeparator(Berichte1, "N1");
+    Statistiken1 = addItem(Berichte1, "Statistiken1", QStringLiteral("Gewinn FERK"));
+    Abrechung1 = addMenu(MainMenu1, "Abrechung1", QStringLiteral("&Abrechung"));
+    Erstellen1 = addItem(Abrechung1, "Erstellen1", QStringLiteral("&Erstellen"));
+    Abrechung1->menuAction()->setVisible(false);
+    Extras1 = addMenu(MainMenu1, "Extras1", QStringLiteral("E&xtras"));
+    Ortebearbeiten1 = addItem(Extras1, "Ortebearbeiten1", QStringLiteral("&Orte bearbeiten"));
+    DBInformation1 = addItem(Extras1, "DBInformation1", QStringLiteral("&DB-Information"));
+    addSeparator(Extras1, "N3");
+    Optionen1 = addItem(Extras1, "Optionen1", QStringLiteral("&Optionen"));
+    Hilfe1 = addMenu(MainMenu1, "Hilfe1", QStringLiteral("&Hilfe"));
+    Info1 = addItem(Hilfe1, "Info1", QStringLiteral("&Info"));
+    InternetUpdate1 = addItem(Hilfe1, "InternetUpdate1", QStringLiteral("&Internet-Update"));
+    // The job window's menu (group 1) falls between the reports and the extras.
+    setGroupIndex(Extras1, 3);
+    setGroupIndex(Hilfe1, 3);
+
+    Status = make<StatusBar>(this, "Status");
+    Status->addPanel(110, QStringLiteral("ZEB Containerdispo"));
+    Status->addPanel(50);
+    setStatusBar(Status);
+
+    on(Beenden1, &QAction::triggered, this, &TFmain::Beenden1Click);
+    on(Adressen1, &QAction::triggered, this, &TFmain::Adressen1Click);
+    on(TBAdressen, &ToolButton::OnClick, this, &TFmain::Adressen1Click);
+    on(Container1, &QAction::triggered, this, &TFmain::Container1Click);
+    on(TBCtr, &ToolButton::OnClick, this, &TFmain::Container1Click);
+    on(TBAbrechnung, &ToolButton::OnClick, this, &TFmain::TBAbrechnungClick);
+    on(Kundenabrechung1, &QAction::triggered, this, &TFmain::Kundenabrechung1Click);
+    on(Kunden1, &QAction::triggered, this, &TFmain::Kundenabrechung1Click);
+    on(Unternehmerabrechung1, &QAction::triggered, this, &TFmain::Unternehmerabrechung1Click);
+    on(Unternehmer1, &QAction::triggered, this, &TFmain::Unternehmerabrechung1Click);
+    on(Statistiken1, &QAction::triggered, this, &TFmain::Statistiken1Click);
+    on(GewinnFERK1, &QAction::triggered, this, &TFmain::Statistiken1Click);
+    on(Ortebearbeiten1, &QAction::triggered, this, &TFmain::Ortebearbeiten1Click);
+    on(DBInformation1, &QAction::triggered, this, &TFmain::DBInformation1Click);
+    on(Optionen1, &QAction::triggered, this, &TFmain::Optionen1Click);
+    on(Info1, &QAction::triggered, this, &TFmain::Info1Click);
+    on(InternetUpdate1, &QAction::triggered, this, &TFmain::InternetUpdate1Click);
+
+    platform::sys::guarded([this] { FormCreate(); });
+}
+
+TFmain::~TFmain() = default;
+
+void TFmain::FormCreate()
+{
+    setWindowState(Qt::WindowMaximized);
+    const QStringList args = platform::sys::arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args.at(i).toUpper() == QLatin1String("/800")) {
+            m_size800 = true;
+            setWindowState(Qt::WindowNoState);
+            resize(800, 600);
+        }
+    }
+}
+
+void TFmain::ShowMainWindow()
+{
+    if (m_size800) {
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(), size());
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+        showNormal();
+    } else {
+        showMaximized();
+    }
+}
+
+void TFmain::Beenden1Click()
+{
+    // Ends the run as the close button does: the job window asks about an unsaved job first.
+    close();
+}
+
+void TFmain::Adressen1Click()
+{
+    // The address window comes with its own unit.
+}
+
+void TFmain::Container1Click()
+{
+    ShowChild(FContainer, [] { return new TFContainer; }, true);
+}
+
+void TFmain::TBAbrechnungClick()
+{
+    // The billing window comes with its own unit.
+}
+
+void TFmain::Kundenabrechung1Click()
+{
+    // The reports come with their own units.
+}
+
+void TFmain::Unternehmerabrechung1Click() {}
+
+void TFmain::Statistiken1Click() {}
+
+void TFmain::Ortebearbeiten1Click()
+{
+    // The places window comes with its own unit.
+}
+
+void TFmain::DBInformation1Click()
+{
+    const QString path = Data ? Data->DBPfad : QString();
+    Status->setPanelText(1, path + u' ' + QStringLiteral("SQLite ") + platform::db::Connection::SqliteVersion());
+}
+
+void TFmain::Optionen1Click()
+{
+    // The option list window comes with its own unit.
+}
+
+void TFmain::Info1Click()
+{
+    auto *info = new common::TFinfo(QStringLiteral("Kontira"), this);
+    info->show();
+}
+
+void TFmain::InternetUpdate1Click()
+{
+    bool endProgram = false;
+    {
+        TFupdate dialog(this);
+        dialog.ShowModal();
+        endProgram = dialog.EndProgram();
+    }
+    if (endProgram)
+        close();
+}
+
+bool CreateForms()
+{
+    common::InitQtools(false);
+
+    common::Finfo = new common::TFinfo(QStringLiteral("Kontira"));
+    common::Finfo->show();
+    common::Finfo->repaint();
+
+    Data = new TData;
+    if (Data->Terminated()) {
+        std::fprintf(stderr, "Kontira: keine Datenbank eingetragen ([db] main in %s)\n",
+                     qUtf8Printable(platform::sys::settingsFile()));
+        std::fflush(stderr);
+        return false;
+    }
+    new TFmain;
+    Fmain->Container1Click();
+    delete common::Finfo.data();
+    Fmain->ShowMainWindow();
+    return true;
+}
+
+void FreeForms()
+{
+    delete Fmain.data();
+    delete Data.data();
+    delete common::Finfo.data();
+}
+
+} // namespace kontira

@@ -1,0 +1,51 @@
+#pragma once
+// A Kontira program folder for tests: the settings file and a haulage database built from the
+// delivered schema with a few addresses, places, prices, option values and jobs.
+//
+// Addresses: 1 "Hansa Logistik" (customer, rate 45, surcharge 40), 2 "Becker Transporte"
+// (contractor, rate 30, surcharge 20), 3 a customer whose name has 60 characters, 4 "Özdemir"
+// (contractor, surcharge 15). Places 1 "Hamburg CTA", 2 "Kiel". Prices: customer 1 pays 250 at
+// Hamburg, contractor 2 gets 180 at Kiel. Jobs: "10" (customer 1, contractor 2) and "9"
+// (customer 3, contractor 4).
+
+#include "support/seams.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kontiratest {
+
+class KontiraTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs statements on the database through a handle of its own.
+    void exec(const QString &sql) const;
+    // The first column of the first row; invalid for null or no row.
+    QVariant scalar(const QString &sql) const;
+    int count(const QString &sql) const { return scalar(sql).toInt(); }
+
+    // Writes the settings file (replaces it).
+    void writeIni(const QString &text) const;
+    // Sets the command line and runs the program block; asserts that it went on.
+    void start(const QStringList &switches = {});
+    // Frees what the program block made.
+    void stop();
+
+    std::unique_ptr<testsupport::ProgramFolder> m_dir;
+    QString m_db;
+    bool m_started = false;
+};
+
+// A file of the delivered program folder (schema, demo data).
+QString sourceFile(const QString &relative);
+// Lets windows closed with delete-on-close go.
+void flushDeletes();
+
+} // namespace kontiratest

@@ -126,6 +126,7 @@ void TData::createComponents()
     DispoDB = new Connection(this);
     DispoDB->setObjectName(QStringLiteral("DispoDB"));
     DispoDB->SetSmartOpen(true);
+    DispoDB->SetDoubleQuotes(DoubleQuotes::Text);
 
     // The customer and contractor lists come first: the jobs look their names up in them.
     Q_Kunden = makeQuery(this, "Q_Kunden", DispoDB,

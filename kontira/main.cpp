@@ -175,8 +175,11 @@ void TFmain::Ortebearbeiten1Click()
 
 void TFmain::DBInformation1Click()
 {
-    const QString path = Data ? Data->DBPfad : QString();
-    Status->setPanelText(1, path + u' ' + QStringLiteral("SQLite ") + platform::db::Connection::SqliteVersion());
+    if (!Data)
+        return;
+    // The engine's version of the open file; none without a database.
+    const QString version = Data->DispoDB->Connected() ? Data->DispoDB->EngineVersion() : QString();
+    Status->setPanelText(1, Data->DBPfad + u' ' + version);
 }
 
 void TFmain::Optionen1Click()

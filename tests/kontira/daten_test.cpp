@@ -89,10 +89,13 @@ TEST_F(DatenTest, MissingDatabaseIsReportedAndTheWindowsOpenOnClosedData)
     EXPECT_TRUE(kontira::Fmain);
     EXPECT_TRUE(kontira::FContainer);
     EXPECT_FALSE(Data->Dispo->Active());
+    messages().clear();
+    ASSERT_TRUE(testsupport::click(kontira::Fmain, "DBInformation1"));
+    EXPECT_EQ(kontira::Fmain->Status->panelText(1), missing + " ");
+    EXPECT_EQ(messages().count(), 0);
     EXPECT_FALSE(QFileInfo::exists(missing));
     // Nor beside the program, where smart open looked.
     EXPECT_FALSE(QFileInfo::exists(m_dir->file("fehlt.db")));
-    messages().clear();
 }
 
 TEST_F(DatenTest, SplashProgressRunsFromOneToSix)

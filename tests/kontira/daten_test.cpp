@@ -211,3 +211,20 @@ TEST_F(DatenTest, JobsInTextOrderWithNamesCutToFortyCharacters)
     EXPECT_EQ(dispo->FieldByName("KundeName")->AsString(), longName.left(40));
     EXPECT_EQ(dispo->FieldByName("UnternehmerName")->AsString(), "Özdemir Containerdienst");
 }
+
+TEST_F(DatenTest, NamesSortIgnoringCaseWithUmlautsAtTheirBaseLetter)
+{
+    exec("INSERT INTO Adresse (Name, Unternehmer) VALUES ('Zander Kaffee', 0), ('meier & söhne', 0),"
+         " ('Ärztebedarf Nord', 0), ('Pahl Transporte', 1), ('Ohm Logistik', 1)");
+    openData();
+    auto names = [](platform::db::DataSet *ds) {
+        QStringList list;
+        for (ds->First(); !ds->Eof(); ds->Next())
+            list << ds->FieldByName("Name")->AsString().section(' ', 0, 0);
+        return list;
+    };
+    EXPECT_EQ(names(Data->Q_Kunden), QStringList({"Ärztebedarf", "Baltic", "Hansa", "meier", "Zander"}));
+    EXPECT_EQ(names(Data->Q_Unternehmer), QStringList({"Becker", "Ohm", "Özdemir", "Pahl"}));
+    EXPECT_EQ(names(Data->Adresse),
+              QStringList({"Ärztebedarf", "Baltic", "Becker", "Hansa", "meier", "Ohm", "Özdemir", "Pahl", "Zander"}));
+}

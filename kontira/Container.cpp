@@ -4,7 +4,7 @@
 #include "kontira/Ortwahl.h"
 
 #include "platform/sys/errors.h"
-#include "platform/sys/messages.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
@@ -318,12 +318,12 @@ void TFContainer::buildForm()
 void TFContainer::FormCreate()
 {
     // Shows what others wrote since the start (a billing run's marks), keeping the position.
-    platform::sys::guarded([] {
+    platform::ui::guarded([] {
         if (Data && Data->Dispo->Active())
             Data->Dispo->Refresh();
     });
     // A list that cannot be opened is shown; the window opens with what could be read.
-    platform::sys::guarded([this] { RefreshDropDowns(); });
+    platform::ui::guarded([this] { RefreshDropDowns(); });
     Modus->setItemIndex(0);
     ModusChange();
 }
@@ -390,9 +390,9 @@ void TFContainer::tbinsertClick()
 
 void TFContainer::tbdeleteClick()
 {
-    if (platform::sys::MessageDlg(QStringLiteral("Wollen Sie diesen Container wirklich löschen?"),
-                                  platform::sys::MsgIcon::Question, platform::sys::MsgButtons::YesNo)
-        == platform::sys::MsgResult::Yes)
+    if (platform::ui::MessageDlg(QStringLiteral("Wollen Sie diesen Container wirklich löschen?"),
+                                  platform::ui::MsgIcon::Question, platform::ui::MsgButtons::YesNo)
+        == platform::ui::MsgResult::Yes)
         Data->Dispo->Delete();
 }
 
@@ -476,13 +476,13 @@ void TFContainer::FormCloseQuery(bool &canClose)
 {
     if (!Data || !editing(Data->Dispo))
         return;
-    switch (platform::sys::MessageDlg(QStringLiteral("Wollen Sie den Datensatz jetzt speichern?"),
-                                      platform::sys::MsgIcon::Question, platform::sys::MsgButtons::YesNoCancel)) {
-    case platform::sys::MsgResult::Yes:
+    switch (platform::ui::MessageDlg(QStringLiteral("Wollen Sie den Datensatz jetzt speichern?"),
+                                      platform::ui::MsgIcon::Question, platform::ui::MsgButtons::YesNoCancel)) {
+    case platform::ui::MsgResult::Yes:
         // A refused save keeps the window open.
         Data->Dispo->Post();
         break;
-    case platform::sys::MsgResult::No:
+    case platform::ui::MsgResult::No:
         Data->Dispo->Cancel();
         break;
     default:

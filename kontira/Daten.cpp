@@ -1,10 +1,10 @@
 #include "kontira/Daten.h"
 
 #include "common/Info.h"
-#include "platform/sys/application.h"
+#include "platform/ui/application.h"
 #include "platform/sys/errors.h"
 #include "platform/sys/inifile.h"
-#include "platform/sys/messages.h"
+#include "platform/ui/messages.h"
 #include "platform/sys/paths.h"
 
 #include <QProgressBar>
@@ -110,7 +110,7 @@ TData::TData(QObject *owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("Data"));
     createComponents();
-    platform::sys::guarded([this] { DataModuleCreate(); });
+    platform::ui::guarded([this] { DataModuleCreate(); });
 }
 
 TData::~TData()
@@ -295,14 +295,14 @@ void TData::DataModuleCreate()
 void TData::DispoBeforePost(DataSet &dataSet)
 {
     if (noAddress(dataSet.FieldByName(QStringLiteral("Kunde")))) {
-        platform::sys::MessageDlg(QStringLiteral("Sie müssen einen Kunden eintragen! (Speichern vorher nicht möglich)"),
-                                  platform::sys::MsgIcon::Warning, platform::sys::MsgButtons::Ok);
+        platform::ui::MessageDlg(QStringLiteral("Sie müssen einen Kunden eintragen! (Speichern vorher nicht möglich)"),
+                                  platform::ui::MsgIcon::Warning, platform::ui::MsgButtons::Ok);
         platform::sys::Abort();
     }
     if (noAddress(dataSet.FieldByName(QStringLiteral("Unternehmer")))) {
-        platform::sys::MessageDlg(
+        platform::ui::MessageDlg(
             QStringLiteral("Sie müssen einen Unternehmer eintragen! (Speichern vorher nicht möglich)"),
-            platform::sys::MsgIcon::Warning, platform::sys::MsgButtons::Ok);
+            platform::ui::MsgIcon::Warning, platform::ui::MsgButtons::Ok);
         platform::sys::Abort();
     }
 }

@@ -2,7 +2,7 @@
 
 #include "common/Qtools.h"
 #include "platform/sys/inifile.h"
-#include "platform/sys/messages.h"
+#include "platform/ui/messages.h"
 #include "platform/sys/paths.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/kit.h"
@@ -76,9 +76,9 @@ void TFupdate::b1Click()
 void TFupdate::b2Click()
 {
     common::ShellOpen(ProgrammPfad);
-    if (platform::sys::MessageDlg(QStringLiteral("Das Programm muß jetzt beendet werden, um das Update einzuspielen."),
-                                  platform::sys::MsgIcon::Information, platform::sys::MsgButtons::OkCancel)
-        == platform::sys::MsgResult::Ok)
+    if (platform::ui::MessageDlg(QStringLiteral("Das Programm muß jetzt beendet werden, um das Update einzuspielen."),
+                                  platform::ui::MsgIcon::Information, platform::ui::MsgButtons::OkCancel)
+        == platform::ui::MsgResult::Ok)
         b3Click();
 }
 

@@ -6,7 +6,8 @@
 
 #include "common/Info.h"
 #include "common/Qtools.h"
-#include "platform/sys/application.h"
+#include "platform/sys/arguments.h"
+#include "platform/ui/application.h"
 #include "platform/sys/paths.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/statusbar.h"
@@ -106,7 +107,7 @@ TFmain::TFmain(QWidget *parent) : MdiFrame(parent)
     on(Info1, &QAction::triggered, this, &TFmain::Info1Click);
     on(InternetUpdate1, &QAction::triggered, this, &TFmain::InternetUpdate1Click);
 
-    platform::sys::guarded([this] { FormCreate(); });
+    platform::ui::guarded([this] { FormCreate(); });
 }
 
 TFmain::~TFmain() = default;

@@ -5,7 +5,7 @@
 #include "kontira/main.h"
 
 #include "common/Info.h"
-#include "platform/sys/application.h"
+#include "platform/ui/application.h"
 #include "platform/sys/errors.h"
 #include "platform/sys/paths.h"
 #include "platform/ui/statusbar.h"
@@ -47,7 +47,7 @@ TEST_F(DatenTest, NoDatabaseConfiguredEndsBeforeTheMainWindow)
         else
             QFile::remove(m_dir->file("kontira.ini"));
         bool started = true;
-        platform::sys::guarded([&] { started = kontira::CreateForms(); });
+        platform::ui::guarded([&] { started = kontira::CreateForms(); });
         EXPECT_FALSE(started);
         EXPECT_FALSE(kontira::Fmain);
         ASSERT_TRUE(Data);
@@ -155,7 +155,7 @@ TEST_F(DatenTest, AJobIsSavedOnlyWithCustomerAndContractor)
         } else {
             EXPECT_THROW(dispo->Post(), platform::sys::EAbort);
             EXPECT_EQ(messages().texts(), QStringList{c.message});
-            EXPECT_EQ(messages().last().icon, platform::sys::MsgIcon::Warning);
+            EXPECT_EQ(messages().last().icon, platform::ui::MsgIcon::Warning);
             EXPECT_EQ(dispo->State(), dsInsert);
             EXPECT_EQ(dispo->FieldByName("PosNr")->AsString(), "neu");
             dispo->Cancel();

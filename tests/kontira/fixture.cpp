@@ -3,7 +3,8 @@
 #include "kontira/Daten.h"
 #include "kontira/main.h"
 
-#include "platform/sys/application.h"
+#include "platform/sys/arguments.h"
+#include "platform/ui/application.h"
 #include "platform/sys/textfile.h"
 
 #include <QCoreApplication>
@@ -105,7 +106,7 @@ void KontiraTest::start(const QStringList &switches)
     platform::sys::setArguments(QStringList{m_dir->programFile()} + switches);
     m_started = true;
     bool started = false;
-    platform::sys::guarded([&] { started = kontira::CreateForms(); });
+    platform::ui::guarded([&] { started = kontira::CreateForms(); });
     ASSERT_TRUE(started);
     ASSERT_TRUE(kontira::Fmain);
     ASSERT_TRUE(kontira::Data);

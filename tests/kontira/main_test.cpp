@@ -6,7 +6,7 @@
 #include "kontira/main.h"
 
 #include "common/Info.h"
-#include "platform/sys/messages.h"
+#include "platform/ui/messages.h"
 #include "platform/sys/paths.h"
 #include "platform/ui/statusbar.h"
 #include "platform/ui/toolbar.h"
@@ -141,7 +141,7 @@ TEST_F(KontiraTest, UpdateDialogOpensPageAndFolderAndEndsTheProgram)
                 testsupport::click(d, "b2");
                 EXPECT_EQ(testsupport::shell().opened, c.opened + QStringList{m_dir->path()});
                 EXPECT_TRUE(d->isVisible());
-                EXPECT_EQ(messages().last().icon, platform::sys::MsgIcon::Information);
+                EXPECT_EQ(messages().last().icon, platform::ui::MsgIcon::Information);
                 messages().answer(MsgResult::Ok, "Das Programm muß jetzt beendet werden");
                 testsupport::click(d, "b2");
                 return d->result();

@@ -1,8 +1,11 @@
 #include "kontira/main.h"
 
+#include "kontira/Adresse.h"
 #include "kontira/Container.h"
 #include "kontira/Daten.h"
+#include "kontira/Optionen.h"
 #include "kontira/Update.h"
+#include "kontira/Ziele.h"
 
 #include "common/Info.h"
 #include "common/Qtools.h"
@@ -18,6 +21,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace kontira {
@@ -25,6 +29,21 @@ namespace kontira {
 using namespace platform::ui;
 
 QPointer<TFmain> Fmain;
+
+namespace {
+
+// Puts a new MDI child in the middle of the client area.
+void centreChild(platform::ui::Form *form)
+{
+    QMdiSubWindow *window = form ? form->mdiWindow() : nullptr;
+    if (!window || window->isMaximized())
+        return;
+    QRect frame = window->geometry();
+    frame.moveCenter(Fmain->mdiArea()->viewport()->rect().center());
+    window->move(std::max(0, frame.left()), std::max(0, frame.top()));
+}
+
+} // namespace
 
 TFmain::TFmain(QWidget *parent) : MdiFrame(parent)
 {
@@ -147,7 +166,10 @@ void TFmain::Beenden1Click()
 
 void TFmain::Adressen1Click()
 {
-    // The address window comes with its own unit.
+    const bool created = !FAdresse;
+    ShowChild(FAdresse, [] { return new TFAdresse; });
+    if (created)
+        centreChild(FAdresse);
 }
 
 void TFmain::Container1Click()
@@ -171,7 +193,7 @@ void TFmain::Statistiken1Click() {}
 
 void TFmain::Ortebearbeiten1Click()
 {
-    // The places window comes with its own unit.
+    ShowChild(FZiele, [] { return new TFZiele; });
 }
 
 void TFmain::DBInformation1Click()
@@ -185,7 +207,7 @@ void TFmain::DBInformation1Click()
 
 void TFmain::Optionen1Click()
 {
-    // The option list window comes with its own unit.
+    ShowChild(FOptionen, [] { return new TFOptionen; });
 }
 
 void TFmain::Info1Click()

@@ -1,6 +1,6 @@
--- Demo data: six customers and four contractors (long names, names with umlauts), seven places
--- with prices for both sides, the option lists and 60 jobs from 39 days before the build date to
--- 20 days after it; the jobs of the first 20 days are billed.
+-- Demo data: six customers and four contractors (long names, names with umlauts), eight places
+-- (seven with prices for both sides, one without), the option lists and 60 jobs from 39 days
+-- before the build date to 20 days after it; the jobs of the first 20 days are billed.
 INSERT INTO Adresse (Name, Strasse, PLZ, Ort, Matchcode, Telefon, Stundensatz, Bemerkung, Unternehmer, HCAufschlag) VALUES
   ('Hansa Logistik GmbH', 'Am Sandtorkai 12', '20457', 'Hamburg', 'HANSA', '040 3344550', 45, NULL, 0, 40),
   ('Ärztebedarf Nord GmbH', 'Billstraße 80', '20539', 'Hamburg', 'AERZTE', '040 7890120', 52.5, 'Anlieferung nur vormittags', 0, 35),
@@ -24,6 +24,8 @@ INSERT INTO Kundenpreise (Kundenid, zielid, netto)
 INSERT INTO Kundenpreise (Kundenid, zielid, netto)
   SELECT a.id, z.id, 110 + z.id * 18 + a.id * 3 FROM Adresse a, Ziele z
   WHERE a.Unternehmer = 1 AND z.Ort <> 'Kiel Ostuferhafen' ORDER BY a.id, z.id;
+-- A place nobody has a price for yet.
+INSERT INTO Ziele (Ort) VALUES ('Cuxhaven Europakai');
 
 INSERT INTO U_CtrTyp (Ctrtyp) VALUES ('DV'), ('HC'), ('RF'), ('OT'), ('FR'), ('Tank');
 INSERT INTO U_Fuss (Fuss) VALUES (20), (40), (45);

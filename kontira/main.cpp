@@ -1,6 +1,8 @@
 #include "kontira/main.h"
 
 #include "kontira/Adresse.h"
+#include "kontira/Abrechnung.h"
+#include "kontira/Bericht.h"
 #include "kontira/Container.h"
 #include "kontira/Daten.h"
 #include "kontira/Optionen.h"
@@ -9,6 +11,7 @@
 
 #include "common/Info.h"
 #include "common/Qtools.h"
+#include "common/Report.h"
 #include "platform/sys/arguments.h"
 #include "platform/ui/application.h"
 #include "platform/sys/paths.h"
@@ -179,17 +182,33 @@ void TFmain::Container1Click()
 
 void TFmain::TBAbrechnungClick()
 {
-    // The billing window comes with its own unit.
+    // Every data window is asked to close, the billing window too; one that refuses stays open.
+    for (QWidget *child : MDIChildren()) {
+        if (auto *form = qobject_cast<Form *>(child))
+            form->Close();
+    }
+    ShowChild(Fabrechnung, [] { return new TFabrechnung; });
+}
+
+void TFmain::BerichtErstellen(bool given, int type, const QDate &from, const QDate &to, int details, int output)
+{
+    ProduceReport(this, given, type, from, to, details, output);
 }
 
 void TFmain::Kundenabrechung1Click()
 {
-    // The reports come with their own units.
+    BerichtErstellen(false, rtKunde, {}, {}, 0, 0);
 }
 
-void TFmain::Unternehmerabrechung1Click() {}
+void TFmain::Unternehmerabrechung1Click()
+{
+    BerichtErstellen(false, rtUnternehmer, {}, {}, 0, 0);
+}
 
-void TFmain::Statistiken1Click() {}
+void TFmain::Statistiken1Click()
+{
+    BerichtErstellen(false, rtZEB, {}, {}, 0, 0);
+}
 
 void TFmain::Ortebearbeiten1Click()
 {
@@ -231,6 +250,7 @@ void TFmain::InternetUpdate1Click()
 bool CreateForms()
 {
     common::InitQtools(false);
+    common::setReportProgram(common::ReportProgram::Kontira);
 
     common::Finfo = new common::TFinfo(QStringLiteral("Kontira"));
     common::Finfo->show();
@@ -245,6 +265,8 @@ bool CreateForms()
     }
     new TFmain;
     Fmain->Container1Click();
+    // Report production makes dialogs of its own; this one stays hidden.
+    FBericht = new TFBericht(Fmain);
     delete common::Finfo.data();
     Fmain->ShowMainWindow();
     return true;

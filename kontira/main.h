@@ -4,6 +4,7 @@
 
 #include "platform/ui/mdi.h"
 
+#include <QDate>
 #include <QPointer>
 
 class QAction;
@@ -69,6 +70,12 @@ public:
     void Optionen1Click();
     void Info1Click();
     void InternetUpdate1Click();
+
+    // Report production: the report dialog asks for period, type, output, details and title,
+    // unless the caller gives them (given true: only the title is looked up); then the report is
+    // previewed or printed. type 0 customer statement, 1 contractor statement, 2 profit report;
+    // details 0 "Standard", 1 "Erweitert"; output 0 "Vorschau", 1 "Ausdruck".
+    void BerichtErstellen(bool given, int type, const QDate &from, const QDate &to, int details, int output);
 
     // Shows the window as its creation decided: maximised, or 800 by 600 centred.
     void ShowMainWindow();

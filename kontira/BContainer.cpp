@@ -1,0 +1,170 @@
+#include "kontira/BContainer.h"
+
+#include "kontira/Daten.h"
+
+#include "common/Report.h"
+
+namespace kontira {
+
+using namespace platform::report;
+
+namespace {
+
+const QString Money = QStringLiteral("#,##0.00 €");
+const QString Hours = QStringLiteral("0.0 h");
+
+QFont arial(int points, bool bold = false)
+{
+    QFont f(QStringLiteral("Arial"), points);
+    f.setBold(bold);
+    return f;
+}
+
+// Columns of the job line, left edge and width in mm (the page is 267 mm wide).
+enum Column { cDatum, cPosNr, cFuss, cCtrTyp, cCtrNr, cGewicht, cAufnahme, cAktion, cAdresse, cRueckgabe,
+              cNetto, cUezeit, cUezeitEUR, cGesamt, ColumnCount };
+
+struct ColumnSpec
+{
+    const char *heading;
+    double left;
+    double width;
+    bool right;
+};
+
+const ColumnSpec Columns[ColumnCount] = {
+    {"Datum", 0, 18, false},      {"Pos-nr", 18.5, 14, false},    {"Fuss", 33, 8, false},
+    {"Ctr", 41.5, 10, false},     {"Nr", 52, 24, false},          {"Gewicht", 76.5, 12, true},
+    {"Aufnahme", 89.5, 24, false}, {"Aktion", 114, 20, false},     {"Adresse", 134.5, 32, false},
+    {"Rückgabe", 167, 22, false}, {"VB", 189.5, 20, true},        {"ÜZ [h]", 210, 14, true},
+    {"ÜZ [€]", 224.5, 20, true},  {"Gesamt", 245, 22, true},
+};
+
+QRectF cell(Column c, double top = 0.5, double height = 4.5)
+{
+    return QRectF(Columns[c].left, top, Columns[c].width, height);
+}
+
+} // namespace
+
+TBeContainer::TBeContainer(QWidget *owner) : platform::ui::Form(owner)
+{
+    setObjectName(QStringLiteral("BeContainer"));
+    setVisible(false);
+    buildReport();
+}
+
+TBeContainer::~TBeContainer()
+{
+    // The report lets go of its view of the query first.
+    delete Bericht;
+}
+
+void TBeContainer::buildReport()
+{
+    Bericht = new Report(this, QStringLiteral("Bericht"));
+    PageSetup &page = Bericht->Page();
+    page.paper = QSizeF(210, 297);
+    page.orientation = Orientation::Landscape;
+    page.leftMargin = 20;
+    page.rightMargin = 10;
+    page.topMargin = 10;
+    page.bottomMargin = 10;
+    Bericht->setFont(arial(10));
+    Bericht->setPrintIfEmpty(true);
+    platform::db::DataSet *q = Data->Q_BerichtCtr;
+    Bericht->setDataSet(q);
+    const double width = 267;
+
+    Gruppenkopf = new Band(Bericht, BandType::GroupHeader, QStringLiteral("Gruppenkopf"), 16);
+    Gruppenkopf->setExpression(QStringLiteral("Kunde"));
+    Gruppenkopf->setForceNewPage(true);
+    Titel1 = new Label(Gruppenkopf, QStringLiteral("Titel1"), QString(), QRectF(0, 1, 150, 6));
+    Titel1->setFont(arial(12));
+    Zeitraum = new Label(Gruppenkopf, QStringLiteral("Zeitraum"), QString(), QRectF(width - 80, 1, 80, 5));
+    Zeitraum->setFont(arial(10, true));
+    Zeitraum->setAlignment(Qt::AlignRight);
+    lGruppe = new DBText(Gruppenkopf, QStringLiteral("lGruppe"), q, QStringLiteral("Kunde"), QRectF(0, 8, width, 6));
+    lGruppe->setFont(arial(12, true));
+    lGruppe->setFixedLine();
+
+    ChildBand1 = new Band(Bericht, BandType::Child, QStringLiteral("ChildBand1"), 6);
+    ChildBand1->setParentBand(Gruppenkopf);
+    ChildBand1->setFont(arial(9, true));
+    ChildBand1->frame().bottom = true;
+    for (int c = 0; c < ColumnCount; ++c) {
+        auto *heading = new Label(ChildBand1, QStringLiteral("QRLabel%1").arg(c + 1),
+                                  QString::fromUtf8(Columns[c].heading), cell(Column(c), 1));
+        heading->setFixedLine();
+        if (Columns[c].right)
+            heading->setAlignment(Qt::AlignRight);
+    }
+
+    BandDetails = new Band(Bericht, BandType::Detail, QStringLiteral("BandDetails"), 5.5);
+    auto field = [&](Column c, const char *name, const char *fieldName) {
+        auto *t = new DBText(BandDetails, QLatin1String(name), q, QLatin1String(fieldName), cell(c));
+        t->setFixedLine();
+        if (Columns[c].right)
+            t->setAlignment(Qt::AlignRight);
+        return t;
+    };
+    field(cDatum, "Datum", "Datum");
+    field(cPosNr, "PosNr", "PosNr");
+    field(cFuss, "Fuss", "Fuss");
+    field(cCtrTyp, "CtrTyp", "CtrTyp");
+    field(cCtrNr, "CtrNr", "CtrNr")->setStretching();
+    field(cGewicht, "Gewicht", "Gewicht");
+    field(cAufnahme, "Aufnahme", "Aufnahme")->setStretching();
+    field(cAktion, "Aktion", "Aktion");
+    field(cAdresse, "Adresse", "Adresse")->setStretching();
+    field(cRueckgabe, "Rueckgabe", "Rueckgabe");
+    lNetto = field(cNetto, "lNetto", "NettoKunde");
+    lNetto->setMask(Money);
+    lUezeit = field(cUezeit, "lUezeit", "Ueberzeit");
+    lUezeit->setMask(Hours);
+    lUezeitEUR = new Expr(BandDetails, QStringLiteral("lUezeitEUR"), QStringLiteral("(ueberzeit*KuStunde)"), cell(cUezeitEUR));
+    lGesamt = new Expr(BandDetails, QStringLiteral("lGesamt"), QStringLiteral("Nettokunde+(ueberzeit*KuStunde)"), cell(cGesamt));
+    for (Expr *e : {lUezeitEUR, lGesamt}) {
+        e->setMask(Money);
+        e->setAlignment(Qt::AlignRight);
+        e->setFixedLine();
+    }
+
+    BandErweitert = new Band(Bericht, BandType::Child, QStringLiteral("BandErweitert"), 9);
+    BandErweitert->setParentBand(BandDetails);
+    lBesonderheiten = new Label(BandErweitert, QStringLiteral("QRLabel15"), QStringLiteral("Besonderheiten"),
+                                QRectF(Columns[cPosNr].left, 0, 40, 4));
+    lBesonderheiten->setFont(arial(8, true));
+    DBbesonderheiten = new DBText(BandErweitert, QStringLiteral("DBbesonderheiten"), q,
+                                  QStringLiteral("BesonderheitenKunde"),
+                                  QRectF(Columns[cPosNr].left, 4, Columns[cRueckgabe].left + Columns[cRueckgabe].width - Columns[cPosNr].left, 4.5));
+    DBbesonderheiten->setStretching();
+
+    PageFooterBand1 = new Band(Bericht, BandType::GroupFooter, QStringLiteral("PageFooterBand1"), 7);
+    Gruppenkopf->setFooterBand(PageFooterBand1);
+    auto sum = [&](Column c, const char *name, const char *expression, const QString &mask) {
+        auto *e = new Expr(PageFooterBand1, QLatin1String(name), QLatin1String(expression), cell(c, 1));
+        e->setMask(mask);
+        e->setAlignment(Qt::AlignRight);
+        e->setFixedLine();
+        e->setResetAfterPrint(true);
+        e->frame().bottom = true;
+        return e;
+    };
+    SumNetto = sum(cNetto, "SumNetto", "sum(nettokunde)", Money);
+    SumUeberzeit = sum(cUezeit, "SumUeberzeit", "sum(Ueberzeit)", Hours);
+    SumUeZeitEUR = sum(cUezeitEUR, "SumUeZeitEUR", "sum((ueberzeit*KuStunde))", Money);
+    SumGesamt = sum(cGesamt, "SumGesamt", "sum(Nettokunde+(ueberzeit*KuStunde))", Money);
+
+    SummaryBand1 = new Band(Bericht, BandType::Summary, QStringLiteral("SummaryBand1"), 5);
+    QRBand1 = new Band(Bericht, BandType::GroupFooter, QStringLiteral("QRBand1"), 5);
+
+    Bericht->OnPreview = [this] { BerichtPreview(); };
+}
+
+void TBeContainer::BerichtPreview()
+{
+    common::PreviewBinding(Bericht);
+}
+
+} // namespace kontira

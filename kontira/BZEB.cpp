@@ -1,0 +1,179 @@
+#include "kontira/BZEB.h"
+
+#include "kontira/Daten.h"
+
+#include "common/Report.h"
+
+namespace kontira {
+
+using namespace platform::report;
+
+namespace {
+
+const QString Money = QStringLiteral("#,##0.00 €");
+const QString Hours = QStringLiteral("0.0 h");
+
+QFont arial(int points, bool bold = false)
+{
+    QFont f(QStringLiteral("Arial"), points);
+    f.setBold(bold);
+    return f;
+}
+
+struct ColumnSpec
+{
+    const char *heading;
+    const char *name;
+    const char *expression; // a field name, or an expression
+    bool field;
+    const char *mask;       // "" none, "m" money, "h" hours
+    double left;
+    double width;
+};
+
+const char *const Profit = "Nettokunde+(ueberzeit*KuStunde)-(NettoUnternehmer+(ueberzeitun*UNStunde))";
+
+// Left edge and width in mm of each column (the page is 272 mm wide).
+const ColumnSpec Columns[] = {
+    {"Datum", "Datum", "Datum", true, "", 0, 18},
+    {"Pos-nr", "PosNr", "PosNr", true, "", 18.5, 14},
+    {"Nr", "CtrNr", "CtrNr", true, "", 33, 22},
+    {"Gew.", "Gewicht", "Gewicht", true, "", 55.5, 12},
+    {"Kunde", "Kunde", "Kunde", true, "", 68.5, 30},
+    {"Unternehmer", "Unternehmer", "Unternehmer", true, "", 99, 30},
+    {"ÜZ Ku", "Ueberzeit", "Ueberzeit", true, "h", 129.5, 12},
+    {"VB Kunde", "NettoKunde", "NettoKunde", true, "m", 142, 17},
+    {"ÜZ Ku [€]", "QRExpr1", "(ueberzeit*KuStunde)", false, "m", 159.5, 15},
+    {"Gesamt Ku", "QRExpr2", "Nettokunde+(ueberzeit*KuStunde)", false, "m", 175, 17},
+    {"ÜZ UN", "UeberzeitUN", "UeberzeitUN", true, "h", 192.5, 12},
+    {"VB UN", "NettoUnternehmer", "NettoUnternehmer", true, "m", 205, 17},
+    {"ÜZ UN [€]", "QRExpr3", "(ueberzeitUN*UNStunde)", false, "m", 222.5, 15},
+    {"Gesamt UN", "QRExpr4", "NettoUnternehmer+(ueberzeitUN*UNStunde)", false, "m", 238, 17},
+    {"Gewinn ZEB", "QRExpr5", Profit, false, "m", 255.5, 16.5},
+};
+
+// The sums of the summary band, under the money columns.
+struct SumSpec
+{
+    const char *name;
+    const char *expression;
+    int column;
+};
+
+const SumSpec Sums[] = {
+    {"QRExpr6", "sum(nettokunde)", 7},
+    {"QRExpr7", "sum((ueberzeit*KuStunde))", 8},
+    {"QRExpr8", "sum(Nettokunde+(ueberzeit*KuStunde))", 9},
+    {"QRExpr9", "sum(nettoUnternehmer)", 11},
+    {"QRExpr10", "sum((ueberzeitun*UNStunde))", 12},
+    {"QRExpr11", "sum(NettoUnternehmer+(ueberzeitun*UNStunde))", 13},
+    {"QRExpr12", "sum(Nettokunde+(ueberzeit*KuStunde)-(NettoUnternehmer+(ueberzeitun*UNStunde)))", 14},
+};
+
+QString maskOf(const ColumnSpec &c)
+{
+    if (c.mask[0] == 'm')
+        return Money;
+    if (c.mask[0] == 'h')
+        return Hours;
+    return QString();
+}
+
+} // namespace
+
+TBeZEB::TBeZEB(QWidget *owner) : platform::ui::Form(owner)
+{
+    setObjectName(QStringLiteral("BeZEB"));
+    setVisible(false);
+    buildReport();
+}
+
+TBeZEB::~TBeZEB()
+{
+    // The report lets go of its view of the query first.
+    delete Bericht;
+}
+
+void TBeZEB::buildReport()
+{
+    Bericht = new Report(this, QStringLiteral("Bericht"));
+    PageSetup &page = Bericht->Page();
+    page.paper = QSizeF(210, 297);
+    page.orientation = Orientation::Landscape;
+    page.leftMargin = 15;
+    page.rightMargin = 10;
+    page.topMargin = 10;
+    page.bottomMargin = 10;
+    Bericht->setFont(arial(10));
+    Bericht->setPrintIfEmpty(true);
+    platform::db::DataSet *q = Data->Q_BerichtZEB;
+    Bericht->setDataSet(q);
+    const double width = 272;
+
+    PageHeaderBand1 = new Band(Bericht, BandType::PageHeader, QStringLiteral("PageHeaderBand1"), 17);
+    PageHeaderBand1->setFont(arial(10, true));
+    PageHeaderBand1->frame().bottom = true;
+    Titel = new SysData(PageHeaderBand1, QStringLiteral("QRSysData1"), SysDataKind::ReportTitle, QRectF(0, 1, width, 7));
+    Titel->setFont(arial(14, true));
+    Titel->setAlignment(Qt::AlignHCenter);
+    Titel->setAlignToBand(true);
+    Zeitraum = new Label(PageHeaderBand1, QStringLiteral("Zeitraum"), QString(), QRectF(width - 70, 2, 70, 6));
+    Zeitraum->setFont(arial(12, true));
+    Zeitraum->setAlignment(Qt::AlignRight);
+
+    DetailBand1 = new Band(Bericht, BandType::Detail, QStringLiteral("DetailBand1"), 5.5);
+    int n = 0;
+    for (const ColumnSpec &c : Columns) {
+        const bool right = c.mask[0] != '\0' || QLatin1String(c.name) == QLatin1String("Gewicht");
+        auto *heading = new Label(PageHeaderBand1, QStringLiteral("QRLabel%1").arg(++n), QString::fromUtf8(c.heading),
+                                  QRectF(c.left, 11, c.width, 5));
+        heading->setFont(arial(9, true));
+        heading->setFixedLine();
+        TextItem *item;
+        if (c.field) {
+            auto *t = new DBText(DetailBand1, QLatin1String(c.name), q, QLatin1String(c.expression),
+                                 QRectF(c.left, 0.5, c.width, 4.5));
+            t->setMask(maskOf(c));
+            item = t;
+        } else {
+            auto *e = new Expr(DetailBand1, QLatin1String(c.name), QLatin1String(c.expression),
+                               QRectF(c.left, 0.5, c.width, 4.5));
+            e->setMask(maskOf(c));
+            item = e;
+        }
+        if (right) {
+            heading->setAlignment(Qt::AlignRight);
+            item->setAlignment(Qt::AlignRight);
+        }
+        if (QLatin1String(c.name) == QLatin1String("CtrNr"))
+            item->setStretching();
+        else if (!right)
+            item->setFixedLine();
+    }
+
+    SummaryBand1 = new Band(Bericht, BandType::Summary, QStringLiteral("SummaryBand1"), 7);
+    for (const SumSpec &s : Sums) {
+        const ColumnSpec &c = Columns[s.column];
+        auto *e = new Expr(SummaryBand1, QLatin1String(s.name), QLatin1String(s.expression),
+                           QRectF(c.left, 1, c.width, 4.5));
+        e->setMask(Money);
+        e->setAlignment(Qt::AlignRight);
+        e->frame().top = true;
+    }
+
+    PageFooterBand1 = new Band(Bericht, BandType::PageFooter, QStringLiteral("PageFooterBand1"), 6);
+    Seite = new SysData(PageFooterBand1, QStringLiteral("QRSysData2"), SysDataKind::PageNumber, QRectF(width - 30, 1, 30, 4));
+    Seite->setText(QStringLiteral("- "));
+    Seite->setFont(arial(8));
+    Seite->setAlignment(Qt::AlignRight);
+    Seite->setAlignToBand(true);
+
+    Bericht->OnPreview = [this] { BerichtPreview(); };
+}
+
+void TBeZEB::BerichtPreview()
+{
+    common::PreviewBinding(Bericht);
+}
+
+} // namespace kontira

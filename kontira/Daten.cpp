@@ -127,6 +127,7 @@ void TData::createComponents()
     DispoDB->setObjectName(QStringLiteral("DispoDB"));
     DispoDB->SetSmartOpen(true);
     DispoDB->SetDoubleQuotes(DoubleQuotes::Text);
+    DispoDB->SetWriteAheadLog(true);
 
     // The customer and contractor lists come first: the jobs look their names up in them.
     Q_Kunden = makeQuery(this, "Q_Kunden", DispoDB,

@@ -2,6 +2,7 @@
 
 #include "velmora/Daten.h"
 #include "velmora/Kalender.h"
+#include "velmora/main.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -298,6 +299,10 @@ void TFVerbrauch::wire()
     on(ToolButton1, &ToolButton::OnClick, this, &TFVerbrauch::ToolButton1Click);
     on(ToolButton2, &ToolButton::OnClick, this, &TFVerbrauch::ToolButton2Click);
     on(ToolButton3, &ToolButton::OnClick, this, &TFVerbrauch::ToolButton3Click);
+    on(ToolButton4, &ToolButton::OnClick, this, [] {
+        if (FMain)
+            FMain->BerichtVerbrauch1Click();
+    });
     on(SpeedButton1, &QToolButton::clicked, this, &TFVerbrauch::SpeedButton1Click);
     on(Button1, &Button::OnClick, this, &TFVerbrauch::Button1Click);
     Verbrauch->OnCalcFields = [this](DataSet &d) { VerbrauchCalcFields(d); };

@@ -4,11 +4,15 @@
 #include "velmora/BReparatur.h"
 #include "velmora/BReparaturListe.h"
 #include "velmora/BReparatursumme.h"
+#include "velmora/BVerbrauch.h"
+#include "velmora/BVerbrauchdurchschnitt.h"
+#include "velmora/BVerbrauchmon.h"
 #include "velmora/Daten.h"
 #include "velmora/Einzelteile.h"
 #include "velmora/Fahrzeug.h"
 #include "velmora/FilterREP.h"
 #include "velmora/FilterREP2.h"
+#include "velmora/FilterVB.h"
 #include "velmora/Info.h"
 #include "velmora/Kategorien.h"
 #include "velmora/Reparaturen1.h"
@@ -17,17 +21,25 @@
 #include "velmora/Verbrauch1.h"
 
 #include "common/Report.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/messages.h"
 
 #include <QMenuBar>
 #include <QStyle>
 
+#include <utility>
+
 namespace velmora {
 
 using namespace platform::ui;
 
 QPointer<TFMain> FMain;
+
+namespace {
+// Every report form made during the run; they stay until the program ends.
+QList<QPointer<QWidget>> reportForms;
+} // namespace
 
 TFMain::TFMain(QWidget *parent) : MdiFrame(parent)
 {
@@ -220,7 +232,60 @@ void TFMain::GrafikVerbrauch1Click()
 
 void TFMain::BerichtVerbrauch1Click()
 {
-    // The consumption report comes with its own unit.
+    TFFilterVB *dialog = FFilterVB;
+    if (!dialog)
+        return;
+    dialog->Titel->setText(QStringLiteral("Bericht: Fahrzeugverbrauch"));
+    if (dialog->ShowModal() != mrOk)
+        return;
+
+    // Each table filter is switched on, an empty text filtering nothing out.
+    const auto filter = [](platform::db::DataSet *table, const QString &text) {
+        table->SetFilter(text);
+        table->SetFiltered(true);
+    };
+    platform::report::Report *bericht = nullptr;
+    switch (dialog->Btyp->ItemIndex()) {
+    case 0: {
+        auto *form = new TBe_Verbrauch(nullptr);
+        Be_Verbrauch = form;
+        reportForms.append(form);
+        filter(form->DetailTable, dialog->VerbrauchFilter);
+        filter(form->MasterTable, dialog->FahrzeugFilter);
+        form->Zeitraum->setCaption(dialog->ZeitraumText);
+        if (dialog->Bein->Checked())
+            form->group->setEnabled(false);
+        bericht = form->Bericht;
+        break;
+    }
+    case 1: {
+        auto *form = new TBe_Verbrauchmon(nullptr);
+        Be_Verbrauchmon = form;
+        reportForms.append(form);
+        filter(form->DetailTable, dialog->VerbrauchFilter);
+        filter(form->MasterTable, dialog->FahrzeugFilter);
+        form->Zeitraum->setCaption(dialog->ZeitraumText);
+        bericht = form->Bericht;
+        break;
+    }
+    case 2: {
+        auto *form = new TBe_VerbrauchDS(nullptr);
+        Be_VerbrauchDS = form;
+        reportForms.append(form);
+        filter(form->DetailTable, dialog->VerbrauchFilter + QStringLiteral(" and f") + dialog->FahrzeugFilter);
+        form->Zeitraum->setCaption(dialog->ZeitraumText);
+        form->kfz->setCaption(dialog->FahrzeugName);
+        bericht = form->Bericht;
+        break;
+    }
+    default:
+        return;
+    }
+    bericht->setReportTitle(dialog->Titel->Text());
+    if (dialog->Ziel->ItemIndex() == 0)
+        bericht->Preview();
+    else if (bericht->PrinterSetup())
+        bericht->Print();
 }
 
 void TFMain::BerichtReparaturen1Click()
@@ -278,7 +343,7 @@ void CreateForms()
     common::setReportProgram(common::ReportProgram::Velmora);
     new TFMain;
     Data = new TData;
-    // The report option dialogs and the repair sums report form follow here as their units come.
+    FFilterVB = new TFFilterVB;
     FFilterREP2 = new TFFilterREP2;
     FFilterREP = new TFFilterREP;
     // A table that cannot be opened shows its error; start-up goes on.
@@ -291,6 +356,9 @@ void FreeForms()
     delete FFilterREP.data();
     delete FFilterREP2.data();
     delete Fupdate.data();
+    for (const QPointer<QWidget> &form : std::exchange(reportForms, {}))
+        delete form.data();
+    delete FFilterVB.data();
     delete Data.data();
 }
 

@@ -132,9 +132,10 @@ TEST_F(VelmoraTest, StartWithoutDatabaseShowsTheErrorAndOpensTheMainWindow)
             QDir(m_dir->file("daten")).removeRecursively();
         messages().clear();
         start();
-        // The data module, the vehicle list of the repair report dialog and the repair sums form
-        // made at start-up each show the error; start-up goes on.
-        ASSERT_EQ(messages().count(), 3) << messages().texts().join('|').toStdString();
+        // The data module, the lists of the consumption report dialog, the vehicle list of the
+        // repair report dialog and the repair sums form made at start-up each show the error;
+        // start-up goes on.
+        ASSERT_EQ(messages().count(), 4) << messages().texts().join('|').toStdString();
         for (const auto &m : messages().messages()) {
             EXPECT_EQ(m.icon, testsupport::MsgIcon::Error);
             EXPECT_TRUE(m.text.contains(m_dir->file("daten/zeb.db"))) << m.text.toStdString();

@@ -112,12 +112,15 @@ void Table::SetTableName(const QString &name)
     if (n.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
         n.chop(3);
     m_tableName = n;
+    m_orderColumns.reset();
+    m_textColumns.reset();
 }
 
 void Table::SetIndexName(const QString &name)
 {
     m_indexName = name;
     m_indexFieldNames.clear();
+    m_orderColumns.reset();
     if (Active())
         reload(false), notifyDataSetChanged();
 }
@@ -126,6 +129,7 @@ void Table::SetIndexFieldNames(const QString &fields)
 {
     m_indexFieldNames = fields;
     m_indexName.clear();
+    m_orderColumns.reset();
     if (Active())
         reload(false), notifyDataSetChanged();
 }
@@ -158,11 +162,14 @@ void Table::SetDetailFields(const QString &fields)
 
 QStringList Table::orderColumns()
 {
+    if (m_orderColumns)
+        return *m_orderColumns;
     QStringList cols;
     if (!m_indexFieldNames.isEmpty())
         cols = splitNames(m_indexFieldNames);
     else if (!m_indexName.isEmpty())
         cols = indexColumns(*requireConnection(), m_tableName, m_indexName);
+    m_orderColumns = cols;
     return cols;
 }
 
@@ -224,7 +231,9 @@ DataSet::SelectSpec Table::selectSpec()
     }
     QStringList order;
     const QStringList columns = orderColumns();
-    const QSet<QString> texts = columns.isEmpty() ? QSet<QString>() : textColumns(*requireConnection(), m_tableName);
+    if (!columns.isEmpty() && !m_textColumns)
+        m_textColumns = textColumns(*requireConnection(), m_tableName);
+    const QSet<QString> texts = columns.isEmpty() ? QSet<QString>() : *m_textColumns;
     for (const QString &c : columns)
         order << detail::quoteIdent(c) + (texts.contains(c.toLower()) ? QStringLiteral(" COLLATE ") + QLatin1String(GermanCollation) : QString());
     order << QStringLiteral("rowid");
@@ -245,6 +254,9 @@ void Table::initNewRecord()
 
 void Table::afterActiveChange()
 {
+    // Opened or closed: the schema is read again on the next read.
+    m_orderColumns.reset();
+    m_textColumns.reset();
 }
 
 void Table::masterChanged()

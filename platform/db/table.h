@@ -4,7 +4,10 @@
 
 #include "platform/db/dataset.h"
 
+#include <QSet>
 #include <QStringList>
+
+#include <optional>
 
 #include <memory>
 
@@ -65,6 +68,10 @@ private:
     std::unique_ptr<MasterLink> m_masterLink;
     QVariantList m_linkValues; // master values the rows were read with
     bool m_linked = false;
+    // The order's columns and the table's text columns, read from the schema once while the table
+    // is open (a detail re-reads its rows on every move of its master).
+    std::optional<QStringList> m_orderColumns;
+    std::optional<QSet<QString>> m_textColumns;
 };
 
 } // namespace platform::db

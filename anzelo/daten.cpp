@@ -2,6 +2,7 @@
 
 #include "platform/sys/paths.h"
 #include "platform/ui/application.h"
+#include "platform/ui/kit.h"
 
 namespace anzelo {
 
@@ -13,10 +14,9 @@ const QString TData::DatabaseFile = QStringLiteral("bilder.mdb");
 
 TData::TData(QObject *parent) : QObject(parent)
 {
-    setObjectName(QStringLiteral("Data"));
+    platform::ui::named(this, "Data");
 
-    datenbank = new Connection(this);
-    datenbank->setObjectName(QStringLiteral("datenbank"));
+    datenbank = platform::ui::make<Connection>(this, "datenbank");
     datenbank->SetDoubleQuotes(platform::db::DoubleQuotes::Text);
 
     Image = new Table(this);

@@ -3,6 +3,7 @@
 #include "kontira/Daten.h"
 
 #include "common/Report.h"
+#include "platform/ui/kit.h"
 
 namespace kontira {
 
@@ -49,7 +50,7 @@ QRectF cell(Column c, double top = 0.5, double height = 4.5)
 
 TBeContainer::TBeContainer(QWidget *owner) : platform::ui::Form(owner)
 {
-    setObjectName(QStringLiteral("BeContainer"));
+    platform::ui::named(this, "BeContainer");
     setVisible(false);
     buildReport();
 }

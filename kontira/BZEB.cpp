@@ -3,6 +3,7 @@
 #include "kontira/Daten.h"
 
 #include "common/Report.h"
+#include "platform/ui/kit.h"
 
 namespace kontira {
 
@@ -83,7 +84,7 @@ QString maskOf(const ColumnSpec &c)
 
 TBeZEB::TBeZEB(QWidget *owner) : platform::ui::Form(owner)
 {
-    setObjectName(QStringLiteral("BeZEB"));
+    platform::ui::named(this, "BeZEB");
     setVisible(false);
     buildReport();
 }

@@ -6,6 +6,7 @@
 #include "platform/sys/inifile.h"
 #include "platform/ui/messages.h"
 #include "platform/sys/paths.h"
+#include "platform/ui/kit.h"
 
 #include <QProgressBar>
 
@@ -21,8 +22,7 @@ const QString MoneyFormat = QStringLiteral("#,##0.00 €");
 
 Table *makeTable(QObject *owner, const char *name, Connection *db, const QString &table, const QString &order = {})
 {
-    auto *t = new Table(owner);
-    t->setObjectName(QLatin1String(name));
+    auto *t = platform::ui::make<Table>(owner, name);
     t->SetDatabase(db);
     t->SetTableName(table);
     if (!order.isEmpty())
@@ -32,8 +32,7 @@ Table *makeTable(QObject *owner, const char *name, Connection *db, const QString
 
 Query *makeQuery(QObject *owner, const char *name, Connection *db, const QStringList &lines = {})
 {
-    auto *q = new Query(owner);
-    q->setObjectName(QLatin1String(name));
+    auto *q = platform::ui::make<Query>(owner, name);
     q->SetDatabase(db);
     for (const QString &line : lines)
         q->SQL().Add(line);

@@ -416,3 +416,28 @@ TEST_F(RecordsTest, WithoutTheDatabaseTheWindowsOpenWithTheError)
     EXPECT_FALSE(velmora::FVerbrauch->Button1->isEnabled());
     EXPECT_FALSE(QFile::exists(m_db));
 }
+
+TEST_F(RecordsTest, PartsDialogStaysOpenOnAnAmountThatDoesNotConvert)
+{
+    exec(invoice(1, "2007-05-10", {"Filter:10:1"}));
+    start();
+    openRepair();
+    modals().expect(
+        [](QDialog *d) {
+            auto *dialog = qobject_cast<velmora::Tfaustausch *>(d);
+            dialog->DBEdit1->setFocus();
+            QTest::keyClicks(dialog->DBEdit1, "Schraube");
+            QTest::keyClicks(dialog->DBEdit3, "abc");
+            EXPECT_TRUE(testsupport::click(d, "Button1"));
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(messages().texts(), QStringList{"'abc' ist kein gültiger Gleitkommawert"});
+            EXPECT_EQ(Freparatur->Ersatzteil->State(), platform::db::dsInsert);
+            EXPECT_TRUE(testsupport::click(d, "Button2"));
+            EXPECT_FALSE(d->isVisible());
+            return d->result();
+        },
+        "faustausch");
+    ASSERT_TRUE(testsupport::click(Freparatur, "SpeedButton2"));
+    EXPECT_EQ(count("SELECT count(*) FROM Austausch"), 1);
+    EXPECT_DOUBLE_EQ(amount(scalar("SELECT Betrag FROM Reparaturen WHERE Id = 1")), 10.0);
+}

@@ -19,6 +19,7 @@
 #include "velmora/Typen.h"
 #include "velmora/Update.h"
 #include "velmora/Verbrauch1.h"
+#include "velmora/Verbrauchgraph.h"
 
 #include "common/Report.h"
 #include "platform/ui/controls.h"
@@ -227,7 +228,7 @@ void TFMain::Einzelteile1Click()
 
 void TFMain::GrafikVerbrauch1Click()
 {
-    // The consumption chart comes with its own unit.
+    ShowChild(FVerbrauchgraph, [] { return new TFVerbrauchgraph; });
 }
 
 void TFMain::BerichtVerbrauch1Click()

@@ -2,7 +2,13 @@
 
 #include "velmora/Daten.h"
 #include "velmora/Fahrzeug.h"
+#include "velmora/FilterVB.h"
+#include "velmora/Verbrauchgraph.h"
 #include "velmora/main.h"
+
+#include "platform/chart/dbchart.h"
+#include "platform/report/preview.h"
+#include "platform/ui/controls.h"
 
 #include "platform/sys/textfile.h"
 #include "platform/ui/dbgrid.h"
@@ -15,6 +21,7 @@
 using namespace velmoratest;
 using testsupport::click;
 using testsupport::messages;
+using testsupport::modals;
 
 namespace {
 
@@ -47,6 +54,36 @@ TEST_F(VelmoraTest, DemoFolderStartsWithItsVehicles)
     EXPECT_EQ(velmora::Data->FahrzeugFahrzeug->AsString(), "Radlader L 120");
     // update.txt holds one statement that the engine takes.
     velmora::Data->Datenbank->ExecSQL(platform::sys::readTextFile(m_dir->file("update.txt")));
+}
+
+TEST_F(VelmoraTest, DemoFolderPreviewsTheConsumptionReportsAndOpensTheChart)
+{
+    copyDemo(m_dir->path(), false);
+    platform::report::CallbackPreviewHost host;
+    platform::report::setPreviewHost(&host);
+    int pages = 0;
+    host.onPreview = [&](platform::report::ReportPrinter &printer) { pages = printer.Pages().pages.size(); };
+    start();
+    // Daily, monthly and average, each from the menu with the dialog's first choices.
+    for (int type = 0; type < 3; ++type) {
+        SCOPED_TRACE(type);
+        pages = 0;
+        modals().expect(testsupport::ModalDouble::press("Button1",
+                                                        [type](QDialog *d) {
+                                                            auto *dialog = static_cast<velmora::TFFilterVB *>(d);
+                                                            dialog->dball->setChecked(true);
+                                                            dialog->Btyp->setItemIndex(type);
+                                                        }),
+                        "FFilterVB");
+        ASSERT_TRUE(click(velmora::FMain, "BerichtVerbrauch1"));
+        EXPECT_EQ(host.runs, type + 1);
+        EXPECT_GE(pages, 1);
+    }
+    click(velmora::FMain, "GrafikVerbrauch1");
+    ASSERT_TRUE(velmora::FVerbrauchgraph);
+    EXPECT_FALSE(velmora::FVerbrauchgraph->dbchart1->Bars().isEmpty());
+    EXPECT_EQ(messages().count(), 0) << messages().texts().join('|').toStdString();
+    platform::report::setPreviewHost(nullptr);
 }
 
 TEST_F(VelmoraTest, BuiltProgramStaysUpInACopyOfTheDemoFolder)

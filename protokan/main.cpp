@@ -7,36 +7,30 @@
 #include "platform/sys/paths.h"
 #include "platform/sys/registry.h"
 #include "platform/sys/textfile.h"
-#include "platform/ui/application.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/kit.h"
 #include "platform/ui/lineview.h"
 #include "platform/ui/statusbar.h"
+#include "platform/ui/tabs.h"
+#include "platform/ui/toolbar.h"
 #include "platform/ui/updown.h"
 
-#include <QAction>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QMenu>
-#include <QElapsedTimer>
-#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QTabBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cerrno>
 
 namespace protokan {
 
-using platform::ui::guarded;
+using namespace platform::ui;
 
 QPointer<Tfmain> fmain;
 
@@ -77,10 +71,18 @@ private:
 
 Tfmain::Tfmain(QWidget *parent) : QMainWindow(parent)
 {
-    setObjectName(QStringLiteral("fmain"));
+    named(this, "fmain");
     fmain = this;
-    buildForm();
-    wire();
+    setWindowTitle(QStringLiteral("Protokoll-Dateien ansehen..."));
+    resize(1000, 650);
+    setCentralWidget(new QWidget(this));
+    createSearchPanel();
+    createFileList();
+    createFileTabs();
+    createStatusBar();
+    layOut();
+    centre();
+    connectHandlers();
     // The file list starts on the working folder, as a file list box does.
     guarded([this] { showFolder(QDir::currentPath()); });
     FormCreate();
@@ -88,105 +90,99 @@ Tfmain::Tfmain(QWidget *parent) : QMainWindow(parent)
 
 Tfmain::~Tfmain() = default;
 
-void Tfmain::buildForm()
+// The row across the top: folder list, search text and the search options.
+void Tfmain::createSearchPanel()
 {
-    setWindowTitle(QStringLiteral("Protokoll-Dateien ansehen..."));
-    resize(1000, 650);
-
-    auto *central = new QWidget(this);
-    auto *outer = new QVBoxLayout(central);
-    outer->setContentsMargins(4, 4, 4, 4);
-
-    Panel1 = new QWidget(central);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto *top = new QHBoxLayout(Panel1);
-    top->setContentsMargins(0, 0, 0, 0);
-    dirlist = new QComboBox(Panel1);
-    dirlist->setObjectName(QStringLiteral("dirlist"));
-    dirlist->setEditable(false);
+    Panel1 = make<QWidget>(centralWidget(), "Panel1");
+    dirlist = make<ComboBox>(Panel1, "dirlist");
+    dirlist->setStyle(ComboStyle::DropDownList);
     dirlist->setMinimumWidth(160);
     dirlist->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    SpeedButton1 = new QToolButton(Panel1);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setAutoRaise(true);
+    SpeedButton1 = make<ToolButton>(Panel1, "SpeedButton1");
     SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    Suchtext = new QLineEdit(Panel1);
-    Suchtext->setObjectName(QStringLiteral("Suchtext"));
+    Suchtext = make<Edit>(Panel1, "Suchtext");
     Suchtext->setMinimumWidth(160);
-    suchen = new QPushButton(QStringLiteral("Suchen"), Panel1);
-    suchen->setObjectName(QStringLiteral("suchen"));
-    zeilevorher = new QCheckBox(QStringLiteral("Zeile vorher anzeigen"), Panel1);
-    zeilevorher->setObjectName(QStringLiteral("zeilevorher"));
+    suchen = make<Button>(Panel1, "suchen", QStringLiteral("Suchen"));
+    zeilevorher = make<CheckBox>(Panel1, "zeilevorher", QStringLiteral("Zeile vorher anzeigen"));
     zeilevorher->setChecked(true);
-    searchdir = new QCheckBox(QStringLiteral("Verzeichnis durchsuchen"), Panel1);
-    searchdir->setObjectName(QStringLiteral("searchdir"));
+    searchdir = make<CheckBox>(Panel1, "searchdir", QStringLiteral("Verzeichnis durchsuchen"));
     searchdir->setChecked(true);
-    Zeilen = new QLineEdit(QStringLiteral("1"), Panel1);
-    Zeilen->setObjectName(QStringLiteral("Zeilen"));
+    Zeilen = make<Edit>(Panel1, "Zeilen");
+    Zeilen->setText(QStringLiteral("1"));
     Zeilen->setMaximumWidth(40);
-    zeilenanzahl = new platform::ui::UpDown(Panel1);
-    zeilenanzahl->setObjectName(QStringLiteral("zeilenanzahl"));
+    zeilenanzahl = make<UpDown>(Panel1, "zeilenanzahl");
     zeilenanzahl->setRange(0, 100);
     zeilenanzahl->setPosition(1);
     zeilenanzahl->setAssociate(Zeilen);
-    Label1 = new QLabel(QStringLiteral("Zeilen danach anzeigen"), Panel1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    top->addWidget(dirlist, 2);
-    top->addWidget(SpeedButton1);
-    top->addSpacing(8);
-    top->addWidget(Suchtext, 1);
-    top->addWidget(suchen);
+    Label1 = make<QLabel>(Panel1, "Label1", QStringLiteral("Zeilen danach anzeigen"));
+
+    auto *row = new QHBoxLayout(Panel1);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(dirlist, 2);
+    row->addWidget(SpeedButton1);
+    row->addSpacing(8);
+    row->addWidget(Suchtext, 1);
+    row->addWidget(suchen);
     auto *checks = new QVBoxLayout;
     checks->addWidget(zeilevorher);
     checks->addWidget(searchdir);
-    top->addLayout(checks);
-    top->addWidget(Zeilen);
-    top->addWidget(zeilenanzahl);
-    top->addWidget(Label1);
-    outer->addWidget(Panel1);
+    row->addLayout(checks);
+    row->addWidget(Zeilen);
+    row->addWidget(zeilenanzahl);
+    row->addWidget(Label1);
+}
 
-    auto *body = new QHBoxLayout;
-    GroupBox1 = new QGroupBox(QStringLiteral("Dateien"), central);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    auto *groupLayout = new QVBoxLayout(GroupBox1);
-    FileList = new QListWidget(GroupBox1);
-    FileList->setObjectName(QStringLiteral("FileList"));
-    FileList->setSelectionMode(QAbstractItemView::SingleSelection);
-    groupLayout->addWidget(FileList);
+// The files of the chosen folder, at the left.
+void Tfmain::createFileList()
+{
+    GroupBox1 = make<QGroupBox>(centralWidget(), "GroupBox1", QStringLiteral("Dateien"));
     GroupBox1->setFixedWidth(220);
-    body->addWidget(GroupBox1);
+    FileList = make<ListBox>(GroupBox1, "FileList");
+    auto *box = new QVBoxLayout(GroupBox1);
+    box->addWidget(FileList);
+}
 
-    auto *right = new QVBoxLayout;
-    right->setSpacing(0);
-    Memocontrol = new QTabBar(central);
-    Memocontrol->setObjectName(QStringLiteral("Memocontrol"));
-    Memocontrol->setExpanding(false);
-    Memocontrol->setDocumentMode(true);
-    Memocontrol->setContextMenuPolicy(Qt::CustomContextMenu);
-    Memocontrol->setAttribute(Qt::WA_Hover);
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Dateischliessen1 = PopupMenu1->addAction(QStringLiteral("Datei &schliessen"));
-    Dateischliessen1->setObjectName(QStringLiteral("Dateischliessen1"));
-    Memo1 = new platform::ui::LineView(central);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
+// One tab per opened file or search result over the view of its lines; the tabs' menu closes one.
+void Tfmain::createFileTabs()
+{
+    Memocontrol = make<TabControl>(centralWidget(), "Memocontrol");
+    QTabBar *bar = Memocontrol->tabBar();
+    bar->setDocumentMode(true);
+    bar->setContextMenuPolicy(Qt::CustomContextMenu);
+    bar->setAttribute(Qt::WA_Hover);
+    PopupMenu1 = make<QMenu>(this, "PopupMenu1");
+    Dateischliessen1 = addItem(PopupMenu1, "Dateischliessen1", QStringLiteral("Datei &schliessen"));
+    Memo1 = make<LineView>(Memocontrol->body(), "Memo1");
     QFont courier(QStringLiteral("Courier"));
     courier.setStyleHint(QFont::TypeWriter);
     Memo1->setFont(courier);
-    right->addWidget(Memocontrol);
-    right->addWidget(Memo1, 1);
-    body->addLayout(right, 1);
-    outer->addLayout(body, 1);
-    setCentralWidget(central);
+    Memocontrol->setBodyWidget(Memo1);
+}
 
-    StatusBar1 = new platform::ui::StatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+void Tfmain::createStatusBar()
+{
+    StatusBar1 = make<StatusBar>(this, "StatusBar1");
     StatusBar1->addPanel(120, QStringLiteral("Protokoll-Dateien"));
     StatusBar1->addPanel(100);
     StatusBar1->addPanel(60);
     StatusBar1->addPanel(0);
     setStatusBar(StatusBar1);
+}
 
+// The search row on top, the file list beside the tabs below it.
+void Tfmain::layOut()
+{
+    auto *outer = new QVBoxLayout(centralWidget());
+    outer->setContentsMargins(4, 4, 4, 4);
+    outer->addWidget(Panel1);
+    auto *body = new QHBoxLayout;
+    body->addWidget(GroupBox1);
+    body->addWidget(Memocontrol, 1);
+    outer->addLayout(body, 1);
+}
+
+void Tfmain::centre()
+{
     if (const QScreen *screen = this->screen()) {
         QRect frame(QPoint(), size());
         frame.moveCenter(screen->availableGeometry().center());
@@ -194,30 +190,27 @@ void Tfmain::buildForm()
     }
 }
 
-void Tfmain::wire()
+void Tfmain::connectHandlers()
 {
-    connect(Memo1, &platform::ui::LineView::completed, this, &Tfmain::showLineCount);
-    connect(dirlist, &QComboBox::activated, this, [this] { guarded([this] { dirlistChange(); }); });
-    connect(FileList, &QListWidget::itemSelectionChanged, this,
-            [this] { guarded([this] { FileListClick(); }); });
-    connect(Memocontrol, &QTabBar::currentChanged, this,
-            [this] { guarded([this] { MemocontrolChange(); }); });
-    connect(Memocontrol, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupMenu1->popup(Memocontrol->mapToGlobal(pos)); });
-    connect(Dateischliessen1, &QAction::triggered, this,
-            [this] { guarded([this] { Dateischliessen1Click(); }); });
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { guarded([this] { SpeedButton1Click(); }); });
-    connect(Suchtext, &QLineEdit::returnPressed, this,
-            [this] { guarded([this] { SuchtextKeyPress(QChar(13)); }); });
-    connect(suchen, &QPushButton::clicked, this, [this] { guarded([this] { suchenClick(); }); });
+    on(dirlist, &ComboBox::OnChange, this, &Tfmain::dirlistChange);
+    on(SpeedButton1, &ToolButton::OnClick, this, &Tfmain::SpeedButton1Click);
+    Suchtext->setOnKeyPress([this](QChar &key) { SuchtextKeyPress(key); });
+    on(suchen, &Button::OnClick, this, &Tfmain::suchenClick);
+    on(FileList, &ListBox::OnClick, this, &Tfmain::FileListClick);
+    on(Memocontrol, &TabControl::OnChange, this, &Tfmain::MemocontrolChange);
+    on(Memocontrol->tabBar(), &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        PopupMenu1->popup(Memocontrol->tabBar()->mapToGlobal(pos));
+    });
+    on(Dateischliessen1, &QAction::triggered, this, &Tfmain::Dateischliessen1Click);
+    on(Memo1, &LineView::completed, this, &Tfmain::showLineCount);
 }
 
 QString Tfmain::fileListPath(int row) const
 {
-    const QListWidgetItem *item = FileList->item(row);
-    if (!item)
+    if (row < 0 || row >= FileList->count())
         return QString();
-    return m_fileDir.endsWith(u'/') ? m_fileDir + item->text() : m_fileDir + u'/' + item->text();
+    const QString name = FileList->item(row)->text();
+    return m_fileDir.endsWith(u'/') ? m_fileDir + name : m_fileDir + u'/' + name;
 }
 
 // Fills the file list with the plain visible files of a folder; a missing folder is an
@@ -232,9 +225,7 @@ void Tfmain::showFolder(const QString &folder)
     const QDir dir(info.absoluteFilePath());
     const QStringList names = dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     m_fileDir = dir.absolutePath();
-    const QSignalBlocker block(FileList);
-    FileList->clear();
-    FileList->addItems(names);
+    FileList->setItems(names);
 }
 
 void Tfmain::FormCreate()
@@ -249,13 +240,8 @@ void Tfmain::loadFolders()
 {
     const QStringList entries = platform::sys::readTextLines(
         platform::sys::programFolder() + QStringLiteral("verzeichnis.txt"));
-    {
-        const QSignalBlocker block(dirlist);
-        dirlist->clear();
-        dirlist->addItems(entries);
-        if (!entries.isEmpty())
-            dirlist->setCurrentIndex(0);
-    }
+    dirlist->setItems(entries);
+    dirlist->setItemIndex(0);
     dirlistChange();
 }
 
@@ -272,9 +258,9 @@ void Tfmain::readSettings()
 
 void Tfmain::dirlistChange()
 {
-    if (dirlist->currentIndex() < 0)
+    if (dirlist->ItemIndex() < 0)
         return;
-    const QString folder = dirlist->currentText();
+    const QString folder = dirlist->Text();
     if (folder.isEmpty())
         return;
     showFolder(folder);
@@ -282,26 +268,24 @@ void Tfmain::dirlistChange()
 
 int Tfmain::addTab(const QString &caption, const QString &path)
 {
-    const QSignalBlocker block(Memocontrol);
     const int index = Memocontrol->addTab(caption);
     TabFiles.append(path);
-    Memocontrol->setCurrentIndex(index);
+    Memocontrol->setTabIndex(index);
     return index;
 }
 
 void Tfmain::FileListClick()
 {
-    const QList<QListWidgetItem *> selected = FileList->selectedItems();
-    if (selected.isEmpty())
+    const int row = FileList->ItemIndex();
+    if (row < 0)
         return;
-    const int row = FileList->row(selected.first());
-    addTab(selected.first()->text(), fileListPath(row));
+    addTab(FileList->item(row)->text(), fileListPath(row));
     MemocontrolChange();
 }
 
 void Tfmain::MemocontrolChange()
 {
-    const int t = Memocontrol->currentIndex();
+    const int t = Memocontrol->TabIndex();
     if (t < 0 || t >= TabFiles.size())
         return;
     const QString path = TabFiles.at(t);
@@ -321,21 +305,16 @@ void Tfmain::showLineCount()
 
 void Tfmain::Dateischliessen1Click()
 {
+    // The tab before becomes current, or the next one when the first closes; with no tab at
+    // all, deleting the first one raises the tab control's error.
     const int n = Memocontrol->count();
-    const int t = Memocontrol->currentIndex();
-    if (n == 0 || t < 0)
-        throw platform::sys::EListError(
-            QStringLiteral("Registerseite mit Index %1 konnte nicht gelöscht werden").arg(0));
-    {
-        const QSignalBlocker block(Memocontrol);
-        TabFiles.removeAt(t);
-        if (t > 0) {
-            Memocontrol->setCurrentIndex(t - 1);
-        } else if (n > 1) {
-            Memocontrol->setCurrentIndex(1);
-        }
-        Memocontrol->removeTab(t);
-    }
+    const int t = qMax(Memocontrol->TabIndex(), 0);
+    if (t > 0)
+        Memocontrol->setTabIndex(t - 1);
+    else if (n > 1)
+        Memocontrol->setTabIndex(1);
+    Memocontrol->deleteTab(t);
+    TabFiles.removeAt(t);
     if (Memocontrol->count() > 0)
         MemocontrolChange();
     else
@@ -347,7 +326,7 @@ void Tfmain::SpeedButton1Click()
     common::ShellOpen(platform::sys::programFolder() + QStringLiteral("verzeichnis.txt"));
 }
 
-void Tfmain::SuchtextKeyPress(QChar key)
+void Tfmain::SuchtextKeyPress(QChar &key)
 {
     if (key == QChar(13))
         suchenClick();
@@ -355,7 +334,7 @@ void Tfmain::SuchtextKeyPress(QChar key)
 
 void Tfmain::suchenClick()
 {
-    const int t = Memocontrol->currentIndex();
+    const int t = Memocontrol->TabIndex();
     const QString current = (t >= 0 && t < TabFiles.size()) ? TabFiles.at(t) : QString();
     addTab(QStringLiteral("Suchergebnis"), QString());
     MemoSink sink(*this);
@@ -367,7 +346,7 @@ void Tfmain::suchenClick()
     options.previousLine = zeilevorher->isChecked();
     options.followingLines = zeilenanzahl->Position();
     const LogSearch search(options);
-    search.Run(searchdir->isChecked(), dirlist->currentText(), current, sink);
+    search.Run(searchdir->isChecked(), dirlist->Text(), current, sink);
 }
 
 void Tfmain::FormClose()

@@ -8,20 +8,20 @@
 #include <QWidget>
 
 class QAction;
-class QCheckBox;
-class QComboBox;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QListWidget;
 class QMenu;
-class QPushButton;
-class QTabBar;
-class QToolButton;
 
 namespace platform::ui {
+class Button;
+class CheckBox;
+class ComboBox;
+class Edit;
 class LineView;
+class ListBox;
 class StatusBar;
+class TabControl;
+class ToolButton;
 class UpDown;
 } // namespace platform::ui
 
@@ -39,18 +39,18 @@ public:
 
     // Components
     QWidget *Panel1 = nullptr;
-    QComboBox *dirlist = nullptr;
-    QToolButton *SpeedButton1 = nullptr;
-    QLineEdit *Suchtext = nullptr;
-    QPushButton *suchen = nullptr;
-    QCheckBox *zeilevorher = nullptr;
-    QCheckBox *searchdir = nullptr;
-    QLineEdit *Zeilen = nullptr;
+    platform::ui::ComboBox *dirlist = nullptr;
+    platform::ui::ToolButton *SpeedButton1 = nullptr;
+    platform::ui::Edit *Suchtext = nullptr;
+    platform::ui::Button *suchen = nullptr;
+    platform::ui::CheckBox *zeilevorher = nullptr;
+    platform::ui::CheckBox *searchdir = nullptr;
+    platform::ui::Edit *Zeilen = nullptr;
     platform::ui::UpDown *zeilenanzahl = nullptr;
     QLabel *Label1 = nullptr;
     QGroupBox *GroupBox1 = nullptr;
-    QListWidget *FileList = nullptr;
-    QTabBar *Memocontrol = nullptr;
+    platform::ui::ListBox *FileList = nullptr;
+    platform::ui::TabControl *Memocontrol = nullptr; // the tabs over Memo1
     QMenu *PopupMenu1 = nullptr;
     QAction *Dateischliessen1 = nullptr;
     platform::ui::LineView *Memo1 = nullptr; // read-only view of the shown file or result
@@ -70,7 +70,7 @@ public:
     void MemocontrolChange();
     void Dateischliessen1Click();
     void SpeedButton1Click();
-    void SuchtextKeyPress(QChar key);
+    void SuchtextKeyPress(QChar &key);
     void suchenClick();
     void FormClose();
 
@@ -78,8 +78,13 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildForm();
-    void wire();
+    void createSearchPanel();
+    void createFileList();
+    void createFileTabs();
+    void createStatusBar();
+    void layOut();
+    void centre();
+    void connectHandlers();
     void loadFolders();
     void readSettings();
     void showFolder(const QString &folder);

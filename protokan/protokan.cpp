@@ -2,15 +2,17 @@
 #include "main.h"
 
 #include "common/Qtools.h"
-#include "platform/ui/application.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/program.h"
 
 int main(int argc, char **argv)
 {
-    platform::ui::Application app(argc, argv);
-    common::InitQtools();
-    platform::ui::setApplicationTitle(QStringLiteral("Protokan"));
-    protokan::Tfmain form;
-    form.show();
-    return app.exec();
+    return platform::ui::runProgram(argc, argv, {
+        .title = QStringLiteral("Protokan"),
+        .createForms = [] {
+            common::InitQtools();
+            (new protokan::Tfmain)->show();
+            return true;
+        },
+        .freeForms = [] { delete protokan::fmain.data(); },
+    });
 }

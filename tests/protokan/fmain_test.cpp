@@ -2,8 +2,11 @@
 #include "protokan/main.h"
 
 #include "platform/sys/registry.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/lineview.h"
 #include "platform/ui/statusbar.h"
+#include "platform/ui/tabs.h"
+#include "platform/ui/toolbar.h"
 #include "platform/ui/updown.h"
 #include "support/seams.h"
 #include "support/watchdog.h"
@@ -61,20 +64,24 @@ protected:
         return out;
     }
 
-    static QStringList tabs(const Tfmain &f)
-    {
-        QStringList out;
-        for (int i = 0; i < f.Memocontrol->count(); ++i)
-            out << f.Memocontrol->tabText(i);
-        return out;
-    }
+    static QStringList tabs(const Tfmain &f) { return f.Memocontrol->Tabs(); }
 
-    // Selects a file as a user's click does.
+    // Selects a file with a user's click.
     static void open(Tfmain &f, const QString &name)
     {
         const auto found = f.FileList->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << name.toStdString();
-        f.FileList->setCurrentItem(found.first());
+        QTest::mouseClick(f.FileList->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          f.FileList->visualItemRect(found.first()).center());
+    }
+
+    // Chooses a tab with the arrow keys, as a user does.
+    static void choose(Tfmain &f, int index)
+    {
+        QTabBar *bar = f.Memocontrol->tabBar();
+        ASSERT_TRUE(index >= 0 && index < bar->count()) << index;
+        while (bar->currentIndex() != index)
+            QTest::keyClick(bar, bar->currentIndex() < index ? Qt::Key_Right : Qt::Key_Left);
     }
 
     testsupport::ProgramFolder folder;
@@ -184,27 +191,27 @@ TEST_F(FmainTest, OpenSwitchAndCloseTabs)
     open(f, "C.txt");
     EXPECT_EQ(tabs(f), (QStringList{"A.log", "b.log", "C.txt"}));
     EXPECT_EQ(f.TabFiles, (QStringList{dirA + "/A.log", dirA + "/b.log", dirA + "/C.txt"}));
-    EXPECT_EQ(f.Memocontrol->currentIndex(), 2);
+    EXPECT_EQ(f.Memocontrol->TabIndex(), 2);
     EXPECT_EQ(f.Memo1->Text(), "C eins\nC zwei\nC drei");
     EXPECT_EQ(f.StatusBar1->panelText(1), "3 Zeilen");
     EXPECT_EQ(f.StatusBar1->panelText(3), dirA + "/C.txt");
 
-    f.Memocontrol->setCurrentIndex(1); // the user chooses B
+    choose(f, 1); // the user chooses B
     EXPECT_EQ(f.Memo1->Text(), "nur B");
     EXPECT_EQ(f.StatusBar1->panelText(1), "1 Zeilen");
     f.Dateischliessen1->trigger();
     EXPECT_EQ(tabs(f), (QStringList{"A.log", "C.txt"}));
     EXPECT_EQ(f.TabFiles, (QStringList{dirA + "/A.log", dirA + "/C.txt"}));
-    EXPECT_EQ(f.Memocontrol->currentIndex(), 0);
+    EXPECT_EQ(f.Memocontrol->TabIndex(), 0);
     EXPECT_EQ(f.Memo1->Text(), "erste Zeile A\nzweite Zeile A");
-    f.Memocontrol->setCurrentIndex(1);
+    choose(f, 1);
     EXPECT_EQ(f.Memo1->Text(), "C eins\nC zwei\nC drei");
 
     // Closing the first tab makes the second the first and current one.
-    f.Memocontrol->setCurrentIndex(0);
+    choose(f, 0);
     f.Dateischliessen1Click();
     EXPECT_EQ(tabs(f), QStringList{"C.txt"});
-    EXPECT_EQ(f.Memocontrol->currentIndex(), 0);
+    EXPECT_EQ(f.Memocontrol->TabIndex(), 0);
     EXPECT_EQ(f.TabFiles, QStringList{dirA + "/C.txt"});
     EXPECT_EQ(f.Memo1->Text(), "C eins\nC zwei\nC drei");
 
@@ -245,18 +252,18 @@ TEST_F(FmainTest, TabOfDeletedFileAndResultTabLeaveMemo)
     open(f, "b.log");
     ASSERT_TRUE(QFile::remove(dirA + "/b.log"));
     open(f, "A.log");
-    f.Memocontrol->setCurrentIndex(0);
+    choose(f, 0);
     EXPECT_EQ(f.Memo1->Text(), "erste Zeile A\nzweite Zeile A");
     EXPECT_EQ(f.StatusBar1->panelText(3), dirA + "/A.log");
 
     f.Suchtext->setText("zeile");
     f.searchdir->setChecked(false);
-    f.Memocontrol->setCurrentIndex(1);
+    choose(f, 1);
     f.suchenClick();
-    EXPECT_EQ(f.Memocontrol->tabText(2), "Suchergebnis");
+    EXPECT_EQ(f.Memocontrol->Tabs().at(2), "Suchergebnis");
     EXPECT_TRUE(f.Memo1->Text().contains("Gefunden in: " + dirA + "/A.log"));
-    f.Memocontrol->setCurrentIndex(1);
-    f.Memocontrol->setCurrentIndex(2); // the result is not brought back
+    choose(f, 1);
+    choose(f, 2); // the result is not brought back
     EXPECT_EQ(f.Memo1->Text(), "erste Zeile A\nzweite Zeile A");
 }
 

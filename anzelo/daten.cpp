@@ -7,6 +7,7 @@
 namespace anzelo {
 
 using namespace platform::db;
+using namespace platform::ui::kit;
 
 QPointer<TData> Data;
 
@@ -14,40 +15,30 @@ const QString TData::DatabaseFile = QStringLiteral("bilder.mdb");
 
 TData::TData(QObject *parent) : QObject(parent)
 {
-    platform::ui::named(this, "Data");
+    named(this, "Data");
 
-    datenbank = platform::ui::make<Connection>(this, "datenbank");
+    datenbank = make<Connection>(this, "datenbank");
     datenbank->SetDoubleQuotes(platform::db::DoubleQuotes::Text);
 
-    Image = new Table(this);
-    Image->setObjectName(QStringLiteral("Image"));
+    Image = make<Table>(this, "Image");
     Image->SetDatabase(datenbank);
     Image->SetTableName(QStringLiteral("Image"));
-    ImageID = Image->AddField(QStringLiteral("ID"), ftAutoInc);
-    ImageID->setObjectName(QStringLiteral("ImageID"));
-    ImageNr = Image->AddField(QStringLiteral("Nr"), ftInteger);
-    ImageNr->setObjectName(QStringLiteral("ImageNr"));
-    ImageDatei = Image->AddField(QStringLiteral("Datei"), ftString, 50);
-    ImageDatei->setObjectName(QStringLiteral("ImageDatei"));
-    ImageZeit = Image->AddField(QStringLiteral("Zeit"), ftInteger);
-    ImageZeit->setObjectName(QStringLiteral("ImageZeit"));
-    ImageAktiv = Image->AddField(QStringLiteral("Aktiv"), ftBoolean);
-    ImageAktiv->setObjectName(QStringLiteral("ImageAktiv"));
+    ImageID = named(Image->AddField(QStringLiteral("ID"), ftAutoInc), "ImageID");
+    ImageNr = named(Image->AddField(QStringLiteral("Nr"), ftInteger), "ImageNr");
+    ImageDatei = named(Image->AddField(QStringLiteral("Datei"), ftString, 50), "ImageDatei");
+    ImageZeit = named(Image->AddField(QStringLiteral("Zeit"), ftInteger), "ImageZeit");
+    ImageAktiv = named(Image->AddField(QStringLiteral("Aktiv"), ftBoolean), "ImageAktiv");
 
-    Text = new Table(this);
-    Text->setObjectName(QStringLiteral("Text"));
+    Text = make<Table>(this, "Text");
     Text->SetDatabase(datenbank);
     Text->SetTableName(QStringLiteral("Text"));
 
-    image1 = new DataSource(this);
-    image1->setObjectName(QStringLiteral("image1"));
+    image1 = make<DataSource>(this, "image1");
     image1->SetDataSet(Image);
-    text1 = new DataSource(this);
-    text1->setObjectName(QStringLiteral("text1"));
+    text1 = make<DataSource>(this, "text1");
     text1->SetDataSet(Text);
 
-    query = new Query(this);
-    query->setObjectName(QStringLiteral("query"));
+    query = make<Query>(this, "query");
     query->SetDatabase(datenbank);
 
     // As the class library does for a data module: an error while creating it is shown, and the

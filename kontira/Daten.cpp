@@ -1,18 +1,19 @@
 #include "kontira/Daten.h"
 
 #include "common/Info.h"
-#include "platform/ui/application.h"
 #include "platform/sys/errors.h"
 #include "platform/sys/inifile.h"
-#include "platform/ui/messages.h"
 #include "platform/sys/paths.h"
+#include "platform/ui/application.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/messages.h"
 
 #include <QProgressBar>
 
 namespace kontira {
 
 using namespace platform::db;
+using namespace platform::ui::kit;
 
 QPointer<TData> Data;
 
@@ -22,7 +23,7 @@ const QString MoneyFormat = QStringLiteral("#,##0.00 €");
 
 Table *makeTable(QObject *owner, const char *name, Connection *db, const QString &table, const QString &order = {})
 {
-    auto *t = platform::ui::make<Table>(owner, name);
+    auto *t = make<Table>(owner, name);
     t->SetDatabase(db);
     t->SetTableName(table);
     if (!order.isEmpty())
@@ -32,7 +33,7 @@ Table *makeTable(QObject *owner, const char *name, Connection *db, const QString
 
 Query *makeQuery(QObject *owner, const char *name, Connection *db, const QStringList &lines = {})
 {
-    auto *q = platform::ui::make<Query>(owner, name);
+    auto *q = make<Query>(owner, name);
     q->SetDatabase(db);
     for (const QString &line : lines)
         q->SQL().Add(line);
@@ -41,8 +42,7 @@ Query *makeQuery(QObject *owner, const char *name, Connection *db, const QString
 
 DataSource *makeSource(QObject *owner, const char *name, DataSet *dataSet)
 {
-    auto *s = new DataSource(owner);
-    s->setObjectName(QLatin1String(name));
+    auto *s = make<DataSource>(owner, name);
     s->SetDataSet(dataSet);
     return s;
 }
@@ -107,7 +107,7 @@ bool noAddress(const Field *field)
 
 TData::TData(QObject *owner) : QObject(owner)
 {
-    setObjectName(QStringLiteral("Data"));
+    named(this, "Data");
     createComponents();
     platform::ui::guarded([this] { DataModuleCreate(); });
 }
@@ -122,8 +122,7 @@ TData::~TData()
 
 void TData::createComponents()
 {
-    DispoDB = new Connection(this);
-    DispoDB->setObjectName(QStringLiteral("DispoDB"));
+    DispoDB = make<Connection>(this, "DispoDB");
     DispoDB->SetSmartOpen(true);
     DispoDB->SetDoubleQuotes(DoubleQuotes::Text);
     DispoDB->SetWriteAheadLog(true);

@@ -27,11 +27,9 @@ TFOptionen::TFOptionen(QWidget *parent) : Form(parent)
     setCaption(QStringLiteral("Optionen"));
     resize(560, 400);
 
-    tabelle = new Table(this);
-    tabelle->setObjectName(QStringLiteral("tabelle"));
+    tabelle = make<Table>(this, "tabelle");
     tabelle->SetDatabase(Data ? Data->DispoDB : nullptr);
-    tabelle1 = new DataSource(this);
-    tabelle1->setObjectName(QStringLiteral("tabelle1"));
+    tabelle1 = make<DataSource>(this, "tabelle1");
     tabelle1->SetDataSet(tabelle);
 
     PageControl1 = make<PageControl>(this, "PageControl1");

@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace trassel {
@@ -57,10 +56,10 @@ TFStammdaten::TFStammdaten(QWidget *parent) : platform::ui::Form(parent)
     on(ZugTab, &TabControl::OnChange, this, &TFStammdaten::ZugTabChange);
     on(ToolButton1, &ToolButton::OnClick, this, &TFStammdaten::ToolButton1Click);
     on(ToolButton3, &ToolButton::OnClick, this, &TFStammdaten::ToolButton3Click);
-    on(SpeedButton1, &QToolButton::clicked, this, &TFStammdaten::SpeedButton1Click);
-    on(SpeedButton2, &QToolButton::clicked, this, &TFStammdaten::SpeedButton2Click);
-    on(SpeedButton3, &QToolButton::clicked, this, &TFStammdaten::SpeedButton3Click);
-    on(SpeedButton4, &QToolButton::clicked, this, &TFStammdaten::SpeedButton4Click);
+    on(SpeedButton1, &ToolButton::OnClick, this, &TFStammdaten::SpeedButton1Click);
+    on(SpeedButton2, &ToolButton::OnClick, this, &TFStammdaten::SpeedButton2Click);
+    on(SpeedButton3, &ToolButton::OnClick, this, &TFStammdaten::SpeedButton3Click);
+    on(SpeedButton4, &ToolButton::OnClick, this, &TFStammdaten::SpeedButton4Click);
 }
 
 TFStammdaten::~TFStammdaten() = default;
@@ -171,12 +170,11 @@ QWidget *TFStammdaten::buildMail()
 {
     TabEmail = named(new QWidget, "TabEmail");
     auto *layout = new QVBoxLayout(TabEmail);
-    auto box = [&](const char *name, const QString &caption, QWidget *text, QToolButton *&save, const char *saveName) {
+    auto box = [&](const char *name, const QString &caption, QWidget *text, ToolButton *&save, const char *saveName) {
         auto *group = make<QGroupBox>(TabEmail, name, caption);
         text->setParent(group);
-        save = make<QToolButton>(group, saveName);
+        save = make<ToolButton>(group, saveName);
         save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-        save->setAutoRaise(true);
         auto *row = new QHBoxLayout(group);
         row->addWidget(text, 1);
         row->addWidget(save, 0, Qt::AlignTop);

@@ -15,7 +15,6 @@
 
 class QGroupBox;
 class QLabel;
-class QToolButton;
 
 namespace trassel {
 
@@ -49,16 +48,16 @@ public:
     QWidget *TabEmail;
     QGroupBox *GroupBox2;
     platform::ui::Memo *editempfaenger;
-    QToolButton *SpeedButton2;
+    platform::ui::ToolButton *SpeedButton2;
     QGroupBox *GroupBox3;
     platform::ui::Memo *editempfaenger2;
-    QToolButton *SpeedButton4;
+    platform::ui::ToolButton *SpeedButton4;
     QGroupBox *GroupBox4;
     platform::ui::Edit *editBetreff;
-    QToolButton *SpeedButton3;
+    platform::ui::ToolButton *SpeedButton3;
     QGroupBox *GroupBox5;
     platform::ui::Memo *editbody;
-    QToolButton *SpeedButton1;
+    platform::ui::ToolButton *SpeedButton1;
     QLabel *Label1;
 
     void FormCreate();

@@ -22,7 +22,6 @@ class QLabel;
 class QMenu;
 class QAction;
 class QTimer;
-class QToolButton;
 
 namespace trassel {
 

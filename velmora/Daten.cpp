@@ -3,10 +3,12 @@
 #include "platform/sys/formats.h"
 #include "platform/sys/paths.h"
 #include "platform/ui/application.h"
+#include "platform/ui/kit.h"
 
 namespace velmora {
 
 using namespace platform::db;
+using namespace platform::ui::kit;
 using platform::sys::Currency;
 
 QPointer<TData> Data;
@@ -86,7 +88,7 @@ void CalcBrutto(DataSet &dataSet)
 
 TData::TData(QObject *owner) : QObject(owner)
 {
-    setObjectName(QStringLiteral("Data"));
+    named(this, "Data");
     createComponents();
     platform::ui::guarded([this] { DataModuleCreate(); });
 }
@@ -107,24 +109,17 @@ QString TData::DatabaseFile()
 
 void TData::createComponents()
 {
-    Datenbank = new Connection(this);
-    Datenbank->setObjectName(QStringLiteral("Datenbank"));
+    Datenbank = make<Connection>(this, "Datenbank");
     Datenbank->SetAlias(QStringLiteral("ZEB"));
     Datenbank->SetEmptyStringsAsNull(true);
 
-    TypSQL = new Query(this);
-    TypSQL->setObjectName(QStringLiteral("TypSQL"));
+    TypSQL = make<Query>(this, "TypSQL");
     TypSQL->SetDatabaseName(QStringLiteral("ZEB"));
     TypSQL->SQL().Add(QStringLiteral("select id,Ftyp from typ where Ftyp <> '' order by Ftyp"));
 
-    Fahrzeug = new Table(this);
-    Fahrzeug->setObjectName(QStringLiteral("Fahrzeug"));
+    Fahrzeug = make<Table>(this, "Fahrzeug");
     Fahrzeug->SetDatabaseName(QStringLiteral("ZEB"));
     Fahrzeug->SetTableName(QStringLiteral("Fahrzeug.db"));
-    auto named = [](Field *f, const char *name) {
-        f->setObjectName(QLatin1String(name));
-        return f;
-    };
     FahrzeugId = named(Fahrzeug->AddField(QStringLiteral("Id"), ftAutoInc), "FahrzeugId");
     FahrzeugId->SetReadOnly(true);
     FahrzeugFahrzeug = named(Fahrzeug->AddField(QStringLiteral("Fahrzeug"), ftString, 40), "FahrzeugFahrzeug");
@@ -138,8 +133,7 @@ void TData::createComponents()
     Fahrzeugtypname->SetDisplayLabel(QStringLiteral("Fahrzeugtyp"));
     FahrzeugAktiv = named(Fahrzeug->AddField(QStringLiteral("Aktiv"), ftBoolean), "FahrzeugAktiv");
 
-    Fahrzeug1 = new DataSource(this);
-    Fahrzeug1->setObjectName(QStringLiteral("Fahrzeug1"));
+    Fahrzeug1 = make<DataSource>(this, "Fahrzeug1");
     Fahrzeug1->SetDataSet(Fahrzeug);
 }
 

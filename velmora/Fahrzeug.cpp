@@ -30,8 +30,7 @@ TFFahrzeug::TFFahrzeug(QWidget *parent) : Form(parent)
     named(this, "FFahrzeug");
     setCaption(QStringLiteral("Fahrzeug-Eingabe"));
 
-    herstSQL = new platform::db::Query(this);
-    herstSQL->setObjectName(QStringLiteral("herstSQL"));
+    herstSQL = make<platform::db::Query>(this, "herstSQL");
     herstSQL->SetDatabaseName(QStringLiteral("zeb"));
     herstSQL->SQL().Add(QStringLiteral("select Hersteller from typ where hersteller <> '' order by hersteller"));
 

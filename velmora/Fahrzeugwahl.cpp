@@ -20,15 +20,13 @@ TFFahrzeugWahl::TFFahrzeugWahl(QWidget *owner) : Dialog(owner)
     named(this, "FFahrzeugWahl");
     setWindowTitle(QStringLiteral("Fahrzeug auswählen"));
 
-    QFahrzeug = new platform::db::Query(this);
-    QFahrzeug->setObjectName(QStringLiteral("QFahrzeug"));
+    QFahrzeug = make<platform::db::Query>(this, "QFahrzeug");
     QFahrzeug->SetDatabaseName(QStringLiteral("zeb"));
     QFahrzeug->SQL().Add(QStringLiteral("select Fahrzeug, id, Aktiv from Fahrzeug order by Fahrzeug"));
     QFahrzeug->AddField(QStringLiteral("Fahrzeug"), ftString, 40);
     QFahrzeug->AddField(QStringLiteral("id"), platform::db::ftInteger);
     QFahrzeug->AddField(QStringLiteral("Aktiv"), platform::db::ftBoolean);
-    DataSource1 = new platform::db::DataSource(this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+    DataSource1 = make<platform::db::DataSource>(this, "DataSource1");
     DataSource1->SetDataSet(QFahrzeug);
 
     DBGrid1 = make<DBGrid>(this, "DBGrid1");

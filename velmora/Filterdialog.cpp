@@ -25,7 +25,7 @@ using namespace platform::ui;
 
 TFilterDialog::TFilterDialog(QWidget *owner, const Design &design) : Dialog(owner)
 {
-    setObjectName(QLatin1String(design.name));
+    named(this, design.name);
     setWindowTitle(design.caption);
     setWindowFlag(Qt::Tool);
 
@@ -55,8 +55,7 @@ TFilterDialog::TFilterDialog(QWidget *owner, const Design &design) : Dialog(owne
     jahr = make<Edit>(GroupBox2, "jahr");
     jahr->setMaximumWidth(70);
     jahrLabel->setBuddy(jahr);
-    m_arrows = new UpDown(GroupBox2);
-    m_arrows->setObjectName(QLatin1String(design.arrowsName));
+    m_arrows = make<UpDown>(GroupBox2, design.arrowsName);
     m_arrows->setRange(1990, 2035);
     m_arrows->setThousands(false);
     m_arrows->setPosition(1990);

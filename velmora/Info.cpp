@@ -5,12 +5,12 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/toolbar.h"
 
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace velmora {
@@ -31,8 +31,7 @@ TfInfobox::TfInfobox(QWidget *owner) : Dialog(owner)
     Version = make<QLabel>(Panel1, "Version", QStringLiteral("Version 2.3"));
     Version->setFont(QFont(QStringLiteral("Times New Roman"), 10, QFont::Bold));
     Label1 = make<QLabel>(Panel1, "Label1", QStringLiteral("Fuhrparkverwaltung der ZEB"));
-    SpeedButton1 = make<QToolButton>(Panel1, "SpeedButton1");
-    SpeedButton1->setAutoRaise(true);
+    SpeedButton1 = make<ToolButton>(Panel1, "SpeedButton1");
     SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
     SpeedButton1->setIconSize(QSize(32, 32));
     Bevel1 = make<QFrame>(Panel1, "Bevel1");

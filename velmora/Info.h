@@ -6,11 +6,11 @@
 
 class QFrame;
 class QLabel;
-class QToolButton;
 
 namespace platform::ui {
 class Button;
-}
+class ToolButton;
+} // namespace platform::ui
 
 namespace velmora {
 
@@ -24,7 +24,7 @@ public:
     QLabel *ProductName;
     QLabel *Version;
     QLabel *Label1;      // the maker
-    QToolButton *SpeedButton1;
+    platform::ui::ToolButton *SpeedButton1;
     QFrame *Bevel1;
     QFrame *Bevel2;
     QLabel *Label2;      // "Release-Stand"

@@ -28,7 +28,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QStyle>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -66,10 +65,9 @@ QLabel *caption(QWidget *parent, const char *name, const QString &text, QWidget 
     return label;
 }
 
-QToolButton *speedButton(QWidget *parent, const char *name, const QString &hint, QStyle::StandardPixmap icon)
+platform::ui::ToolButton *speedButton(QWidget *parent, const char *name, const QString &hint, QStyle::StandardPixmap icon)
 {
-    auto *button = platform::ui::make<QToolButton>(parent, name);
-    button->setAutoRaise(true);
+    auto *button = platform::ui::make<platform::ui::ToolButton>(parent, name);
     button->setIcon(parent->style()->standardIcon(icon));
     platform::ui::setHint(button, hint);
     return button;
@@ -344,8 +342,8 @@ void TFreparatur::wire()
     on(SpeedButton1, &ToolButton::OnClick, this, &TFreparatur::SpeedButton1Click);
     on(DBGrid1, &DBGrid::OnCellClick, this, &TFreparatur::DBGrid1CellClick);
     on(Control, &PageControl::OnChange, this, &TFreparatur::ControlChange);
-    on(SpeedButton2, &QToolButton::clicked, this, &TFreparatur::SpeedButton2Click);
-    on(SpeedButton3, &QToolButton::clicked, this, &TFreparatur::SpeedButton3Click);
+    on(SpeedButton2, &platform::ui::ToolButton::OnClick, this, &TFreparatur::SpeedButton2Click);
+    on(SpeedButton3, &platform::ui::ToolButton::OnClick, this, &TFreparatur::SpeedButton3Click);
     on(TabelleEinzelteile, &DBGrid::OnDblClick, this, &TFreparatur::TabelleEinzelteileDblClick);
     on(ToolButton1, &ToolButton::OnClick, this, &TFreparatur::ToolButton1Click);
     on(aktuelleRechnung1, &QAction::triggered, this, &TFreparatur::aktuelleRechnung1Click);

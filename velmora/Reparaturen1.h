@@ -13,7 +13,6 @@
 class QAction;
 class QGroupBox;
 class QMenu;
-class QToolButton;
 
 namespace platform::ui {
 class CheckBox;
@@ -86,8 +85,8 @@ public:
     QGroupBox *GroupBox2 = nullptr;          // "Beschreibung"
     platform::ui::DBMemo *DBMemo1 = nullptr;
     QGroupBox *GroupBox3 = nullptr; // "Einzelteile"
-    QToolButton *SpeedButton2 = nullptr; // "Einzelteile hinzufügen / bearbeiten"
-    QToolButton *SpeedButton3 = nullptr; // "Einzelteil löschen"
+    platform::ui::ToolButton *SpeedButton2 = nullptr; // "Einzelteile hinzufügen / bearbeiten"
+    platform::ui::ToolButton *SpeedButton3 = nullptr; // "Einzelteil löschen"
     platform::ui::DBGrid *TabelleEinzelteile = nullptr;
     // Print menu
     QMenu *Berichtmenu = nullptr;

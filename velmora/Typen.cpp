@@ -28,12 +28,10 @@ TFTypen::TFTypen(QWidget *parent) : Form(parent)
     named(this, "FTypen");
     setCaption(QStringLiteral("Verbrauch / Hersteller eingeben"));
 
-    SQL = new platform::db::Query(this);
-    SQL->setObjectName(QStringLiteral("SQL"));
+    SQL = make<platform::db::Query>(this, "SQL");
     SQL->SetDatabaseName(QStringLiteral("zeb"));
     SQL->SetRequestLive(true);
-    Quelle = new platform::db::DataSource(this);
-    Quelle->setObjectName(QStringLiteral("Quelle"));
+    Quelle = make<platform::db::DataSource>(this, "Quelle");
     Quelle->SetDataSet(SQL);
 
     Panel1 = make<QWidget>(this, "Panel1");

@@ -24,8 +24,7 @@ TFupdate::TFupdate(QWidget *owner) : Dialog(owner)
     setWindowTitle(QStringLiteral("Update der Datenbank"));
     Updatetext = make<Memo>(this, "Updatetext");
     Button1 = make<Button>(this, "Button1", QStringLiteral("Update"));
-    Query = new platform::db::Query(this);
-    Query->setObjectName(QStringLiteral("Query"));
+    Query = make<platform::db::Query>(this, "Query");
     Query->SetDatabaseName(QStringLiteral("ZEB"));
 
     auto *row = new QHBoxLayout(this);

@@ -25,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -219,8 +218,7 @@ QWidget *TFVerbrauch::createInputPage()
     EditDatum = make<DBEdit>(GroupBox2, "EditDatum");
     EditDatum->setDataSource(Verbrauch1);
     EditDatum->setDataField(QStringLiteral("Datum"));
-    SpeedButton1 = make<QToolButton>(GroupBox2, "SpeedButton1");
-    SpeedButton1->setAutoRaise(true);
+    SpeedButton1 = make<ToolButton>(GroupBox2, "SpeedButton1");
     SpeedButton1->setText(QStringLiteral("..."));
     SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     DBLookupComboBox1 = make<DBLookupComboBox>(GroupBox2, "DBLookupComboBox1");
@@ -303,7 +301,7 @@ void TFVerbrauch::wire()
         if (FMain)
             FMain->BerichtVerbrauch1Click();
     });
-    on(SpeedButton1, &QToolButton::clicked, this, &TFVerbrauch::SpeedButton1Click);
+    on(SpeedButton1, &platform::ui::ToolButton::OnClick, this, &TFVerbrauch::SpeedButton1Click);
     on(Button1, &Button::OnClick, this, &TFVerbrauch::Button1Click);
     Verbrauch->OnCalcFields = [this](DataSet &d) { VerbrauchCalcFields(d); };
 }

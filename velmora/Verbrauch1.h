@@ -13,7 +13,6 @@
 
 class QGroupBox;
 class QLabel;
-class QToolButton;
 
 namespace platform::ui {
 class Button;
@@ -80,7 +79,7 @@ public:
     QWidget *TabSheet2 = nullptr; // "Eingabe"
     QGroupBox *GroupBox2 = nullptr;
     platform::ui::DBEdit *EditDatum = nullptr;
-    QToolButton *SpeedButton1 = nullptr;
+    platform::ui::ToolButton *SpeedButton1 = nullptr;
     platform::ui::DBLookupComboBox *DBLookupComboBox1 = nullptr;
     platform::ui::DBEdit *EditMenge = nullptr;
     platform::ui::DBEdit *Editstd = nullptr;

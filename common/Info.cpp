@@ -2,20 +2,24 @@
 
 #include "platform/sys/formats.h"
 #include "platform/sys/paths.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/kit.h"
 
 #include <QApplication>
-#include <QStyle>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QWindow>
 
 namespace common {
+
+using namespace platform::ui::kit;
+using platform::ui::Button;
 
 QPointer<TFinfo> Finfo;
 
@@ -50,14 +54,6 @@ QFont arial(int pixelSize, bool bold, bool italic)
     return f;
 }
 
-QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const QRect &geometry)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(geometry);
-    return label;
-}
-
 void setTextColor(QWidget *w, const QColor &color)
 {
     QPalette pal = w->palette();
@@ -69,62 +65,60 @@ void setTextColor(QWidget *w, const QColor &color)
 
 TFinfo::TFinfo(const QString &title, QWidget *owner) : QWidget(owner, Qt::Window | Qt::FramelessWindowHint)
 {
-    setObjectName(QStringLiteral("Finfo"));
+    named(this, "Finfo");
     setWindowTitle(title);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(ClientWidth, ClientHeight);
 
     // The shape leaves a strip of 6 pixels at the right and 1 pixel at the bottom.
-    Shape1 = new RoundShape(this);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1 = make<RoundShape>(this, "Shape1");
     Shape1->setGeometry(0, 0, ClientWidth - 6, ClientHeight - 1);
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1 = make<QFrame>(this, "Panel1");
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setGeometry(8, 8, 40, 40);
-    Image1 = new QLabel(Panel1);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1 = make<QLabel>(Panel1, "Image1");
     Image1->setGeometry(4, 4, 32, 32);
     const QIcon icon = QApplication::windowIcon().isNull()
         ? QApplication::style()->standardIcon(QStyle::SP_ComputerIcon)
         : QApplication::windowIcon();
     Image1->setPixmap(icon.pixmap(32, 32));
 
-    Label3 = makeLabel(this, "Label3", title, QRect(57, 5, 180, 24));
+    Label3 = make<QLabel>(this, "Label3", title);
+    Label3->setGeometry(57, 5, 180, 24);
     Label3->setFont(arial(19, true, false));
     setTextColor(Label3, Qt::black);
-    Label1 = makeLabel(this, "Label1", title, QRect(56, 4, 180, 24));
+    Label1 = make<QLabel>(this, "Label1", title);
+    Label1->setGeometry(56, 4, 180, 24);
     Label1->setFont(arial(19, true, false));
     setTextColor(Label1, Qt::blue);
 
-    Bevel1 = new QFrame(this);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1 = make<QFrame>(this, "Bevel1");
     Bevel1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     Bevel1->setGeometry(56, 30, 188, 2);
 
-    revision = makeLabel(this, "revision", QStringLiteral("revision"), QRect(56, 35, 188, 14));
+    revision = make<QLabel>(this, "revision", QStringLiteral("revision"));
+    revision->setGeometry(56, 35, 188, 14);
     revision->setFont(arial(11, false, true));
     revision->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setTextColor(revision, Qt::gray);
 
-    lStart = makeLabel(this, "lStart", QStringLiteral("....wird gestartet."), QRect(56, 50, 188, 14));
+    lStart = make<QLabel>(this, "lStart", QStringLiteral("....wird gestartet."));
+    lStart->setGeometry(56, 50, 188, 14);
     lStart->setFont(arial(11, false, false));
 
-    Progress = new QProgressBar(this);
-    Progress->setObjectName(QStringLiteral("Progress"));
+    Progress = make<QProgressBar>(this, "Progress");
     Progress->setGeometry(56, 68, 188, 10);
     Progress->setRange(0, 8);
     Progress->setValue(0);
     Progress->setTextVisible(false);
 
-    closebt = new QPushButton(QStringLiteral("OK"), this);
-    closebt->setObjectName(QStringLiteral("closebt"));
+    closebt = make<Button>(this, "closebt", QStringLiteral("OK"));
     closebt->setGeometry(169, 54, 75, 25);
     closebt->setVisible(false);
-    connect(closebt, &QPushButton::clicked, this, &TFinfo::closebtClick);
+    on(closebt, &Button::OnClick, this, &TFinfo::closebtClick);
 
-    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &TFinfo::focusWindowChanged);
+    on(qGuiApp, &QGuiApplication::focusWindowChanged, this, &TFinfo::focusWindowChanged);
 
     FormCreate();
 }

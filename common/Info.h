@@ -2,6 +2,8 @@
 // TFinfo: the borderless splash and about window with the program title, the program file's date
 // as release stamp, the program icon, a start label and a progress bar.
 
+#include "platform/ui/controls.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -9,7 +11,6 @@
 class QFrame;
 class QLabel;
 class QProgressBar;
-class QPushButton;
 class QWindow;
 
 namespace common {
@@ -19,7 +20,7 @@ class TFinfo : public QWidget
     Q_OBJECT
 public:
     // owner: nullptr for the splash (the application), the main window for the about box.
-    // title: the program title shown twice ("Trassel", "Kontira"), also the window caption.
+    // title: the program title shown twice, also the window caption.
     explicit TFinfo(const QString &title, QWidget *owner = nullptr);
 
     QWidget *Shape1;
@@ -31,7 +32,7 @@ public:
     QFrame *Panel1;
     QLabel *Image1;
     QProgressBar *Progress;
-    QPushButton *closebt;
+    platform::ui::Button *closebt;
 
     void FormCreate();
     void FormClick();

@@ -7,12 +7,13 @@
 #include "platform/sys/registry.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/kit.h"
 #include "platform/ui/shell.h"
+#include "platform/ui/toolbar.h"
 #include "platform/ui/updown.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,17 +23,21 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
-#include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace common {
+
+using namespace platform::ui::kit;
+using platform::ui::ComboBox;
+using platform::ui::SpinEdit;
+using platform::ui::ToolBar;
+using platform::ui::ToolButton;
 
 QPointer<TPrevForm> PrevForm;
 
 namespace {
 
-ReportProgram g_program = ReportProgram::Velmora;
+PreviewSettings g_settings;
 
 constexpr int HelpContext = 2000;
 
@@ -43,51 +48,21 @@ QString helpFile()
 
 } // namespace
 
-void setReportProgram(ReportProgram program)
+void setPreviewSettings(const PreviewSettings &settings)
 {
-    g_program = program;
+    g_settings = settings;
 }
 
-ReportProgram reportProgram()
+const PreviewSettings &previewSettings()
 {
-    return g_program;
-}
-
-PreviewSettings previewSettings(ReportProgram program)
-{
-    switch (program) {
-    case ReportProgram::Velmora:
-        return {150, true, false, false, false};
-    case ReportProgram::Trassel:
-        return {150, true, true, true, true};
-    case ReportProgram::Kontira:
-        return {100, false, false, false, false};
-    }
-    return {150, true, false, false, false};
+    return g_settings;
 }
 
 // ---- TPrevForm -----------------------------------------------------------------------------
 
-QToolButton *TPrevForm::toolButton(QToolBar *bar, const QString &name, const QString &caption,
-                                   const QString &tip, int icon, const QString &hover)
+TPrevForm::TPrevForm(QWidget *parent) : QMainWindow(parent), m_settings(g_settings)
 {
-    auto *b = new QToolButton(bar);
-    b->setObjectName(name);
-    b->setText(caption);
-    b->setToolTip(tip);
-    b->setIcon(style()->standardIcon(QStyle::StandardPixmap(icon)));
-    b->setToolButtonStyle(bar->toolButtonStyle());
-    bar->addWidget(b);
-    if (!hover.isNull()) {
-        b->setProperty("hoverText", hover);
-        b->installEventFilter(this);
-    }
-    return b;
-}
-
-TPrevForm::TPrevForm(QWidget *parent) : QMainWindow(parent), m_settings(previewSettings(g_program))
-{
-    setObjectName(QStringLiteral("PrevForm"));
+    named(this, "PrevForm");
     setWindowTitle(QStringLiteral("Bericht"));
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -97,166 +72,13 @@ TPrevForm::TPrevForm(QWidget *parent) : QMainWindow(parent), m_settings(previewS
     column->setSpacing(0);
     setCentralWidget(central);
 
-    // Tool bars
-    CoolBar1 = new QWidget(central);
-    CoolBar1->setObjectName(QStringLiteral("CoolBar1"));
-    auto *bars = new QHBoxLayout(CoolBar1);
-    bars->setContentsMargins(2, 2, 2, 2);
-    Toolbar = new QToolBar(CoolBar1);
-    Toolbar->setObjectName(QStringLiteral("Toolbar"));
-    Toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    ToolBar1 = new QToolBar(CoolBar1);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    bars->addWidget(Toolbar);
-    bars->addWidget(ToolBar1);
-    bars->addStretch(1);
-    column->addWidget(CoolBar1);
-
-    Kontextmenu = new QMenu(this);
-    Kontextmenu->setObjectName(QStringLiteral("Kontextmenu"));
-    Symbolunterschriften1 = Kontextmenu->addAction(QStringLiteral("Symbolunterschriften"));
-    Symbolunterschriften1->setObjectName(QStringLiteral("Symbolunterschriften1"));
-    Symbolunterschriften1->setCheckable(true);
-    Symbolunterschriften1->setChecked(true);
-    for (QToolBar *bar : {Toolbar, ToolBar1}) {
-        bar->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(bar, &QWidget::customContextMenuRequested, this,
-                [this, bar](const QPoint &pos) { Kontextmenu->popup(bar->mapToGlobal(pos)); });
-    }
-
-    T1 = toolButton(Toolbar, "T1", "Anfang", "Erste Seite anzeigen", QStyle::SP_MediaSkipBackward, {});
-    T2 = toolButton(Toolbar, "T2", "zurück", "zurückblättern", QStyle::SP_ArrowLeft,
-                    QStringLiteral("Vorherige Seite anzeigen."));
-    T3 = toolButton(Toolbar, "T3", "weiter", "nächste Seite", QStyle::SP_ArrowRight,
-                    QStringLiteral("Nächste Seite anzeigen."));
-    T4 = toolButton(Toolbar, "T4", "Ende", "Letzte Seite anzeigen", QStyle::SP_MediaSkipForward,
-                    QStringLiteral("Letzte Seite anzeigen."));
-
-    T7 = toolButton(ToolBar1, "T7", "Verkleinern", "Ansicht verkleinern (- 10 %)", QStyle::SP_ArrowDown,
-                    QStringLiteral("Vergrößert den Bericht auf die Seitenbreite."));
-    T5 = toolButton(ToolBar1, "T5", "Vergrößern", "Anzeige vergrößern (+ 10 %)", QStyle::SP_ArrowUp, {});
-    T6 = toolButton(ToolBar1, "T6", "Ansicht", "Ansicht ändern", QStyle::SP_FileDialogDetailedView,
-                    QStringLiteral("Verkleinert den Bericht, um die gesamte Seite zu zeigen."));
-    Ansichtmenu = new QMenu(this);
-    Ansichtmenu->setObjectName(QStringLiteral("Ansichtmenu"));
-    GesamteSeite1 = Ansichtmenu->addAction(QStringLiteral("&Gesamte Seite"));
-    GesamteSeite1->setObjectName(QStringLiteral("GesamteSeite1"));
-    BreitederSeite1 = Ansichtmenu->addAction(QStringLiteral("&Seitenbreite"));
-    BreitederSeite1->setObjectName(QStringLiteral("BreitederSeite1"));
-    Ansichtmenu->addSeparator();
-    Zoom100 = Ansichtmenu->addAction(QStringLiteral("Kein Zoom (100 %)"));
-    Zoom100->setObjectName(QStringLiteral("Zoom100"));
-    T6->setMenu(Ansichtmenu);
-    T6->setPopupMode(QToolButton::InstantPopup);
-    ToolBar1->addSeparator();
-
-    if (m_settings.printerBox) {
-        PrinterBox = new QComboBox(ToolBar1);
-        PrinterBox->setObjectName(QStringLiteral("PrinterBox"));
-        PrinterBox->setMinimumContentsLength(24);
-        ToolBar1->addWidget(PrinterBox);
-    }
-    T8 = toolButton(ToolBar1, "T8", "Druck", "Bericht ausdrucken", QStyle::SP_FileIcon,
-                    QStringLiteral("Druckt den Bericht aus."));
-    if (m_settings.printMenu) {
-        printmenu = new QMenu(this);
-        printmenu->setObjectName(QStringLiteral("printmenu"));
-        StandardDruck1 = printmenu->addAction(QStringLiteral("&Standard-Druck"));
-        StandardDruck1->setObjectName(QStringLiteral("StandardDruck1"));
-        AuswahlvorAusdruck1 = printmenu->addAction(QStringLiteral("Auswahl vor Ausdruck"));
-        AuswahlvorAusdruck1->setObjectName(QStringLiteral("AuswahlvorAusdruck1"));
-        T8->setMenu(printmenu);
-        T8->setPopupMode(QToolButton::MenuButtonPopup);
-    }
-    T11 = toolButton(ToolBar1, "T11", "Hilfe", "Hilfe aufrufen", QStyle::SP_DialogHelpButton, {});
-    T10 = toolButton(ToolBar1, "T10", "Schließen", "Bericht Schließen", QStyle::SP_DialogCloseButton,
-                     QStringLiteral("Schließt den Bericht."));
-
-    // The pages
-    Preview = new platform::report::QRPreview(central);
-    column->addWidget(Preview, 1);
-    Preview->viewport()->setMouseTracking(true);
-    Preview->viewport()->installEventFilter(this);
-    if (QWidget *page = Preview->widget()) {
-        page->setMouseTracking(true);
-        page->installEventFilter(this);
-    }
-
-    // Bottom panel
-    Panel1 = new QWidget(central);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto *panel = new QHBoxLayout(Panel1);
-    panel->setContentsMargins(4, 2, 4, 2);
-    Seite = new QLabel(QStringLiteral("Seite"), Panel1);
-    Seite->setObjectName(QStringLiteral("Seite"));
-    Seite->setToolTip(QStringLiteral("Seite / Gesamt"));
-    Seite->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Seite->setMinimumWidth(80);
-    zoom = new platform::ui::SpinEdit(Panel1);
-    zoom->setObjectName(QStringLiteral("zoom"));
-    zoom->setToolTip(QStringLiteral("Zoomfaktor einstellen"));
-    zoom->setMinValue(0);
-    zoom->setMaxValue(300);
-    zoom->setIncrement(5);
-    zoom->setText(QStringLiteral("100"));
-    zoom->edit()->setFixedWidth(48);
-    zoom->edit()->setAlignment(Qt::AlignRight);
-    zoom->setProperty("hoverText", QStringLiteral("Verändert den Vergrößerungsfaktor der Seitenanzeige."));
-    zoom->installEventFilter(this);
-    zoomLabel = new QLabel(QStringLiteral("% "), Panel1);
-    status = new QLabel(QStringLiteral("Status"), Panel1);
-    status->setObjectName(QStringLiteral("status"));
-    Progressbar = new QProgressBar(Panel1);
-    Progressbar->setObjectName(QStringLiteral("Progressbar"));
-    Progressbar->setRange(0, 100);
-    Progressbar->setValue(0);
-    panel->addWidget(Seite);
-    panel->addWidget(zoom);
-    panel->addWidget(zoomLabel);
-    panel->addWidget(status, 1);
-    panel->addWidget(Progressbar);
-    column->addWidget(Panel1);
-
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    setMenuBar(MainMenu1);
-    MainMenu1->hide();
-    Schlieen1 = new QAction(QStringLiteral("&Schließen"), this);
-    Schlieen1->setObjectName(QStringLiteral("Schlieen1"));
-    Schlieen1->setShortcut(QKeySequence(Qt::Key_Escape));
-    MainMenu1->addAction(Schlieen1);
-    addAction(Schlieen1); // the shortcut works with the menu bar hidden
-    auto *help = new QShortcut(QKeySequence::HelpContents, this);
-    connect(help, &QShortcut::activated, this, &TPrevForm::T11Click);
-
+    createMenus();
+    createToolBars(column);
+    createPages(column);
+    createPanel(column);
+    createHiddenMenu();
     Preview->setZoom(m_settings.initialZoom);
-
-    connect(T1, &QToolButton::clicked, this, &TPrevForm::firstClick);
-    connect(T2, &QToolButton::clicked, this, &TPrevForm::prevClick);
-    connect(T3, &QToolButton::clicked, this, &TPrevForm::nextClick);
-    connect(T4, &QToolButton::clicked, this, &TPrevForm::lastClick);
-    connect(T5, &QToolButton::clicked, this, &TPrevForm::T5Click);
-    connect(T7, &QToolButton::clicked, this, &TPrevForm::T7Click);
-    connect(GesamteSeite1, &QAction::triggered, this, &TPrevForm::GesamteSeite1Click);
-    connect(BreitederSeite1, &QAction::triggered, this, &TPrevForm::BreitederSeite1Click);
-    connect(Zoom100, &QAction::triggered, this, &TPrevForm::Zoom100Click);
-    connect(zoom, &platform::ui::SpinEdit::OnChange, this, &TPrevForm::ZoomChange);
-    if (m_settings.printMenu) {
-        connect(T8, &QToolButton::clicked, this, &TPrevForm::DruckenClick);
-        connect(StandardDruck1, &QAction::triggered, this, &TPrevForm::DruckenClick);
-        connect(AuswahlvorAusdruck1, &QAction::triggered, this, &TPrevForm::AuswahlvorAusdruck1Click);
-    } else {
-        connect(T8, &QToolButton::clicked, this, &TPrevForm::DruckenClick);
-    }
-    if (PrinterBox)
-        connect(PrinterBox, &QComboBox::activated, this, &TPrevForm::PrinterBoxChange);
-    connect(Symbolunterschriften1, &QAction::triggered, this, &TPrevForm::Symbolunterschriften1Click);
-    connect(T11, &QToolButton::clicked, this, &TPrevForm::T11Click);
-    connect(T10, &QToolButton::clicked, this, &TPrevForm::SchliessenClick);
-    connect(Schlieen1, &QAction::triggered, this, &TPrevForm::Schlieen1Click);
-    connect(Preview, &platform::report::QRPreview::PageAvailable, this, &TPrevForm::PreviewPageAvailable);
-    connect(Preview, &platform::report::QRPreview::ProgressUpdate, this, &TPrevForm::PreviewProgressUpdate);
+    connectHandlers();
 
     PrevForm = this;
     platform::ui::guarded([this] { FormShow(); });
@@ -266,6 +88,175 @@ TPrevForm::TPrevForm(QWidget *parent) : QMainWindow(parent), m_settings(previewS
         setGeometry(screen->availableGeometry());
     setWindowState(Qt::WindowMaximized);
     show();
+}
+
+void TPrevForm::createMenus()
+{
+    Kontextmenu = make<QMenu>(this, "Kontextmenu");
+    Symbolunterschriften1 = addItem(Kontextmenu, "Symbolunterschriften1", QStringLiteral("Symbolunterschriften"));
+    Symbolunterschriften1->setCheckable(true);
+    Symbolunterschriften1->setChecked(true);
+
+    Ansichtmenu = make<QMenu>(this, "Ansichtmenu");
+    GesamteSeite1 = addItem(Ansichtmenu, "GesamteSeite1", QStringLiteral("&Gesamte Seite"));
+    BreitederSeite1 = addItem(Ansichtmenu, "BreitederSeite1", QStringLiteral("&Seitenbreite"));
+    addSeparator(Ansichtmenu);
+    Zoom100 = addItem(Ansichtmenu, "Zoom100", QStringLiteral("Kein Zoom (100 %)"));
+
+    if (m_settings.printMenu) {
+        printmenu = make<QMenu>(this, "printmenu");
+        StandardDruck1 = addItem(printmenu, "StandardDruck1", QStringLiteral("&Standard-Druck"));
+        AuswahlvorAusdruck1 = addItem(printmenu, "AuswahlvorAusdruck1", QStringLiteral("Auswahl vor Ausdruck"));
+    }
+}
+
+// The cool bar: the navigation bar (pictures only until captions are switched on) and the bar
+// of zoom, printing, help and closing (captions beside the pictures).
+void TPrevForm::createToolBars(QVBoxLayout *column)
+{
+    CoolBar1 = make<QWidget>(centralWidget(), "CoolBar1");
+    auto *bars = new QHBoxLayout(CoolBar1);
+    bars->setContentsMargins(2, 2, 2, 2);
+    Toolbar = make<ToolBar>(CoolBar1, "Toolbar");
+    ToolBar1 = make<ToolBar>(CoolBar1, "ToolBar1");
+    ToolBar1->setShowCaptions(true);
+    bars->addWidget(Toolbar);
+    bars->addWidget(ToolBar1);
+    bars->addStretch(1);
+    column->addWidget(CoolBar1);
+
+    auto icon = [this](QStyle::StandardPixmap pixmap) { return style()->standardIcon(pixmap); };
+    T1 = Toolbar->addButton("T1", "Anfang", "Erste Seite anzeigen", icon(QStyle::SP_MediaSkipBackward));
+    T2 = Toolbar->addButton("T2", "zurück", "zurückblättern", icon(QStyle::SP_ArrowLeft));
+    setHoverText(T2, QStringLiteral("Vorherige Seite anzeigen."));
+    T3 = Toolbar->addButton("T3", "weiter", "nächste Seite", icon(QStyle::SP_ArrowRight));
+    setHoverText(T3, QStringLiteral("Nächste Seite anzeigen."));
+    T4 = Toolbar->addButton("T4", "Ende", "Letzte Seite anzeigen", icon(QStyle::SP_MediaSkipForward));
+    setHoverText(T4, QStringLiteral("Letzte Seite anzeigen."));
+
+    T7 = ToolBar1->addButton("T7", "Verkleinern", "Ansicht verkleinern (- 10 %)", icon(QStyle::SP_ArrowDown));
+    setHoverText(T7, QStringLiteral("Vergrößert den Bericht auf die Seitenbreite."));
+    T5 = ToolBar1->addButton("T5", "Vergrößern", "Anzeige vergrößern (+ 10 %)", icon(QStyle::SP_ArrowUp));
+    T6 = ToolBar1->addButton("T6", "Ansicht", "Ansicht ändern", icon(QStyle::SP_FileDialogDetailedView));
+    setHoverText(T6, QStringLiteral("Verkleinert den Bericht, um die gesamte Seite zu zeigen."));
+    T6->setMenu(Ansichtmenu);
+    T6->setPopupMode(QToolButton::InstantPopup);
+    ToolBar1->addSeparatorItem();
+
+    if (m_settings.printerBox) {
+        PrinterBox = make<ComboBox>(ToolBar1, "PrinterBox");
+        PrinterBox->setStyle(platform::ui::ComboStyle::DropDownList);
+        PrinterBox->setMinimumContentsLength(24);
+        ToolBar1->addControl(PrinterBox);
+    }
+    if (printmenu)
+        T8 = ToolBar1->addDropdownButton("T8", "Druck", printmenu, "Bericht ausdrucken", icon(QStyle::SP_FileIcon));
+    else
+        T8 = ToolBar1->addButton("T8", "Druck", "Bericht ausdrucken", icon(QStyle::SP_FileIcon));
+    setHoverText(T8, QStringLiteral("Druckt den Bericht aus."));
+    T11 = ToolBar1->addButton("T11", "Hilfe", "Hilfe aufrufen", icon(QStyle::SP_DialogHelpButton));
+    T10 = ToolBar1->addButton("T10", "Schließen", "Bericht Schließen", icon(QStyle::SP_DialogCloseButton));
+    setHoverText(T10, QStringLiteral("Schließt den Bericht."));
+
+    // Both bars carry the context menu.
+    for (ToolBar *bar : {Toolbar, ToolBar1}) {
+        bar->setContextMenuPolicy(Qt::CustomContextMenu);
+        on(bar, &QWidget::customContextMenuRequested, this,
+           [this, bar](const QPoint &pos) { Kontextmenu->popup(bar->mapToGlobal(pos)); });
+    }
+}
+
+// The report pack's preview control; moving the mouse over the pages clears the status label.
+void TPrevForm::createPages(QVBoxLayout *column)
+{
+    Preview = make<platform::report::QRPreview>(centralWidget(), "Preview");
+    column->addWidget(Preview, 1);
+    Preview->viewport()->setMouseTracking(true);
+    Preview->viewport()->installEventFilter(this);
+    if (QWidget *page = Preview->widget()) {
+        page->setMouseTracking(true);
+        page->installEventFilter(this);
+    }
+}
+
+// The bottom panel: page label, zoom field, status label and progress bar.
+void TPrevForm::createPanel(QVBoxLayout *column)
+{
+    Panel1 = make<QWidget>(centralWidget(), "Panel1");
+    Seite = make<QLabel>(Panel1, "Seite", QStringLiteral("Seite"));
+    Seite->setToolTip(QStringLiteral("Seite / Gesamt"));
+    Seite->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Seite->setMinimumWidth(80);
+    zoom = make<SpinEdit>(Panel1, "zoom");
+    zoom->setToolTip(QStringLiteral("Zoomfaktor einstellen"));
+    zoom->setMinValue(0);
+    zoom->setMaxValue(300);
+    zoom->setIncrement(5);
+    zoom->setText(QStringLiteral("100"));
+    zoom->edit()->setFixedWidth(48);
+    zoom->edit()->setAlignment(Qt::AlignRight);
+    setHoverText(zoom, QStringLiteral("Verändert den Vergrößerungsfaktor der Seitenanzeige."));
+    zoomLabel = new QLabel(QStringLiteral("% "), Panel1);
+    status = make<QLabel>(Panel1, "status", QStringLiteral("Status"));
+    Progressbar = make<QProgressBar>(Panel1, "Progressbar");
+    Progressbar->setRange(0, 100);
+    Progressbar->setValue(0);
+
+    auto *panel = new QHBoxLayout(Panel1);
+    panel->setContentsMargins(4, 2, 4, 2);
+    panel->addWidget(Seite);
+    panel->addWidget(zoom);
+    panel->addWidget(zoomLabel);
+    panel->addWidget(status, 1);
+    panel->addWidget(Progressbar);
+    column->addWidget(Panel1);
+}
+
+// The invisible main menu with its one item, Esc; F1 opens the help.
+void TPrevForm::createHiddenMenu()
+{
+    MainMenu1 = make<QMenuBar>(this, "MainMenu1");
+    setMenuBar(MainMenu1);
+    MainMenu1->hide();
+    Schlieen1 = make<QAction>(this, "Schlieen1", QStringLiteral("&Schließen"));
+    Schlieen1->setShortcut(QKeySequence(Qt::Key_Escape));
+    MainMenu1->addAction(Schlieen1);
+    addAction(Schlieen1); // the shortcut works with the menu bar hidden
+    auto *help = new QShortcut(QKeySequence::HelpContents, this);
+    on(help, &QShortcut::activated, this, &TPrevForm::T11Click);
+}
+
+void TPrevForm::connectHandlers()
+{
+    on(T1, &ToolButton::OnClick, this, &TPrevForm::firstClick);
+    on(T2, &ToolButton::OnClick, this, &TPrevForm::prevClick);
+    on(T3, &ToolButton::OnClick, this, &TPrevForm::nextClick);
+    on(T4, &ToolButton::OnClick, this, &TPrevForm::lastClick);
+    on(T5, &ToolButton::OnClick, this, &TPrevForm::T5Click);
+    on(T7, &ToolButton::OnClick, this, &TPrevForm::T7Click);
+    on(GesamteSeite1, &QAction::triggered, this, &TPrevForm::GesamteSeite1Click);
+    on(BreitederSeite1, &QAction::triggered, this, &TPrevForm::BreitederSeite1Click);
+    on(Zoom100, &QAction::triggered, this, &TPrevForm::Zoom100Click);
+    on(zoom, &SpinEdit::OnChange, this, &TPrevForm::ZoomChange);
+    on(T8, &ToolButton::OnClick, this, &TPrevForm::DruckenClick);
+    if (printmenu) {
+        on(StandardDruck1, &QAction::triggered, this, &TPrevForm::DruckenClick);
+        on(AuswahlvorAusdruck1, &QAction::triggered, this, &TPrevForm::AuswahlvorAusdruck1Click);
+    }
+    if (PrinterBox)
+        on(PrinterBox, &ComboBox::OnChange, this, &TPrevForm::PrinterBoxChange);
+    on(Symbolunterschriften1, &QAction::triggered, this, &TPrevForm::Symbolunterschriften1Click);
+    on(T11, &ToolButton::OnClick, this, &TPrevForm::T11Click);
+    on(T10, &ToolButton::OnClick, this, &TPrevForm::SchliessenClick);
+    on(Schlieen1, &QAction::triggered, this, &TPrevForm::Schlieen1Click);
+    on(Preview, &platform::report::QRPreview::PageAvailable, this, &TPrevForm::PreviewPageAvailable);
+    on(Preview, &platform::report::QRPreview::ProgressUpdate, this, &TPrevForm::PreviewProgressUpdate);
+}
+
+void TPrevForm::setHoverText(QWidget *widget, const QString &text)
+{
+    widget->setProperty("hoverText", text);
+    widget->installEventFilter(this);
 }
 
 TPrevForm::~TPrevForm() = default;
@@ -406,7 +397,7 @@ void TPrevForm::DruckenClick()
         printAfterSetup();
         return;
     }
-    printer->setPrinterIndex(PrinterBox ? PrinterBox->currentIndex() : -1);
+    printer->setPrinterIndex(PrinterBox ? PrinterBox->ItemIndex() : -1);
     printer->Print();
 }
 
@@ -421,15 +412,14 @@ void TPrevForm::FormShow()
 {
     if (!PrinterBox)
         return;
-    PrinterBox->clear();
-    PrinterBox->addItems(platform::report::printerService().printers());
-    if (PrinterBox->count() > 0)
-        PrinterBox->setCurrentIndex(0);
+    PrinterBox->setItems(platform::report::printerService().printers());
+    PrinterBox->setItemIndex(0);
     platform::sys::Registry reg;
     reg.OpenKey(QString::fromLatin1(PrinterKey), false);
     const int index = reg.ReadInteger(QString::fromLatin1(PrinterValue));
+    // A position beyond the list leaves it without a selection.
     if (PrinterBox->count() > 0)
-        PrinterBox->setCurrentIndex(index >= 0 && index < PrinterBox->count() ? index : -1);
+        PrinterBox->setItemIndex(index);
 }
 
 void TPrevForm::PrinterBoxChange()
@@ -438,7 +428,7 @@ void TPrevForm::PrinterBoxChange()
         return;
     platform::sys::Registry reg;
     reg.OpenKey(QString::fromLatin1(PrinterKey), true);
-    reg.WriteInteger(QString::fromLatin1(PrinterValue), PrinterBox->currentIndex());
+    reg.WriteInteger(QString::fromLatin1(PrinterValue), PrinterBox->ItemIndex());
 }
 
 // ---- other handlers ------------------------------------------------------------------------
@@ -446,12 +436,9 @@ void TPrevForm::PrinterBoxChange()
 void TPrevForm::Symbolunterschriften1Click()
 {
     // The action toggles its own check mark when triggered.
-    Toolbar->setToolButtonStyle(Symbolunterschriften1->isChecked() ? Qt::ToolButtonTextBesideIcon
-                                                                   : Qt::ToolButtonIconOnly);
-    for (QToolButton *b : {T1, T2, T3, T4}) {
-        b->setToolButtonStyle(Toolbar->toolButtonStyle());
+    Toolbar->setShowCaptions(Symbolunterschriften1->isChecked());
+    for (ToolButton *b : Toolbar->buttons())
         b->setFixedHeight(20);
-    }
 }
 
 void TPrevForm::T11Click()

@@ -1,20 +1,21 @@
 #pragma once
 // Unit Report: TPrevForm, the print preview window of the suite, and the preview binding that
-// every report form's preview event uses. A few settings differ by program; the program's main
-// chooses them once with setReportProgram().
+// every report form's preview event uses. A few settings differ by program; each program passes
+// its own once at start-up with setPreviewSettings().
+
+#include "platform/ui/controls.h"
+#include "platform/ui/toolbar.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
 
 class QAction;
-class QComboBox;
 class QLabel;
 class QMenu;
 class QMenuBar;
 class QProgressBar;
-class QToolBar;
-class QToolButton;
+class QVBoxLayout;
 
 namespace platform::ui {
 class SpinEdit;
@@ -28,20 +29,21 @@ class ReportPrinter;
 
 namespace common {
 
-enum class ReportProgram { Velmora, Trassel, Kontira };
-
+// The preview's settings that differ by program; the defaults are the plain window.
 struct PreviewSettings
 {
-    int initialZoom;          // zoom of the preview when the window opens
-    bool fitWidthWhenComplete; // zoom to page width when the report is complete
-    bool emptyZoomIs100;       // an emptied zoom field becomes "100" (else the zoom becomes 5)
-    bool printerBox;           // printer list remembered in the registry, "Druck" prints at once
-    bool printMenu;            // "&Standard-Druck" / "Auswahl vor Ausdruck"
+    int initialZoom = 150;            // zoom of the preview when the window opens
+    bool fitWidthWhenComplete = true; // zoom to page width when the report is complete
+    bool emptyZoomIs100 = false;      // an emptied zoom field becomes "100" (else the zoom becomes 5)
+    bool printerBox = false;          // printer list remembered in the registry, "Druck" prints at once
+    bool printMenu = false;           // "&Standard-Druck" / "Auswahl vor Ausdruck"
+
+    bool operator==(const PreviewSettings &) const = default;
 };
 
-void setReportProgram(ReportProgram program);
-ReportProgram reportProgram();
-PreviewSettings previewSettings(ReportProgram program);
+// The settings of every preview window created from now on.
+void setPreviewSettings(const PreviewSettings &settings);
+const PreviewSettings &previewSettings();
 
 // Registry key and value of the printer chosen in the preview.
 inline constexpr const char *PrinterKey = "\\software\\quessel\\report";
@@ -56,19 +58,19 @@ public:
 
     platform::report::QRPreview *Preview;
     QWidget *CoolBar1;
-    QToolBar *Toolbar;
-    QToolBar *ToolBar1;
-    QToolButton *T1;
-    QToolButton *T2;
-    QToolButton *T3;
-    QToolButton *T4;
-    QToolButton *T7;
-    QToolButton *T5;
-    QToolButton *T6;
-    QComboBox *PrinterBox = nullptr; // Trassel only
-    QToolButton *T8;
-    QToolButton *T11;
-    QToolButton *T10;
+    platform::ui::ToolBar *Toolbar;
+    platform::ui::ToolBar *ToolBar1;
+    platform::ui::ToolButton *T1;
+    platform::ui::ToolButton *T2;
+    platform::ui::ToolButton *T3;
+    platform::ui::ToolButton *T4;
+    platform::ui::ToolButton *T7;
+    platform::ui::ToolButton *T5;
+    platform::ui::ToolButton *T6;
+    platform::ui::ComboBox *PrinterBox = nullptr; // with the printer list only
+    platform::ui::ToolButton *T8;
+    platform::ui::ToolButton *T11;
+    platform::ui::ToolButton *T10;
     QWidget *Panel1;
     QLabel *Seite;
     platform::ui::SpinEdit *zoom;
@@ -81,7 +83,7 @@ public:
     QAction *GesamteSeite1;
     QAction *BreitederSeite1;
     QAction *Zoom100;
-    QMenu *printmenu = nullptr; // Trassel only
+    QMenu *printmenu = nullptr; // with the print menu only
     QAction *StandardDruck1 = nullptr;
     QAction *AuswahlvorAusdruck1 = nullptr;
     QMenuBar *MainMenu1; // hidden; carries the Esc item
@@ -117,8 +119,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QToolButton *toolButton(QToolBar *bar, const QString &name, const QString &caption,
-                            const QString &tip, int icon, const QString &hover);
+    void createMenus();
+    void createToolBars(QVBoxLayout *column);
+    void createPages(QVBoxLayout *column);
+    void createPanel(QVBoxLayout *column);
+    void createHiddenMenu();
+    void connectHandlers();
+    // A text the status label shows while the mouse is over the widget.
+    void setHoverText(QWidget *widget, const QString &text);
     // Print setup through the report's dialog, then print only when it was confirmed.
     void printAfterSetup();
     PreviewSettings m_settings;

@@ -250,7 +250,8 @@ void TFmain::InternetUpdate1Click()
 bool CreateForms()
 {
     common::InitQtools(false);
-    common::setReportProgram(common::ReportProgram::Kontira);
+    // The preview stays at 100 when the report is ready.
+    common::setPreviewSettings({.initialZoom = 100, .fitWidthWhenComplete = false});
 
     common::Finfo = new common::TFinfo(QStringLiteral("Kontira"));
     common::Finfo->show();

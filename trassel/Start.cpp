@@ -14,7 +14,12 @@ namespace trassel {
 bool StartUp()
 {
     common::InitQtools();
-    common::setReportProgram(common::ReportProgram::Trassel);
+    // The printer list, remembered, with the print menu; an emptied zoom field means 100.
+    common::setPreviewSettings({.initialZoom = 150,
+                                .fitWidthWhenComplete = true,
+                                .emptyZoomIs100 = true,
+                                .printerBox = true,
+                                .printMenu = true});
 
     common::Finfo = new common::TFinfo(QStringLiteral("Trassel"));
     common::Finfo->show();

@@ -341,7 +341,7 @@ void TFMain::DatenbankUpdate1Click()
 void CreateForms()
 {
     platform::ui::setApplicationTitle(QStringLiteral("Velmora ZEB"));
-    common::setReportProgram(common::ReportProgram::Velmora);
+    common::setPreviewSettings({.initialZoom = 150, .fitWidthWhenComplete = true});
     new TFMain;
     Data = new TData;
     FFilterVB = new TFFilterVB;

@@ -6,6 +6,7 @@
 #include "kontira/main.h"
 
 #include "common/Info.h"
+#include "common/Report.h"
 #include "platform/ui/messages.h"
 #include "platform/sys/paths.h"
 #include "platform/ui/statusbar.h"
@@ -177,4 +178,12 @@ TEST_F(KontiraTest, EveryInfoClickShowsANewAboutBoxAsCreated)
     EXPECT_TRUE(box->lStart->isVisibleTo(box));
     EXPECT_TRUE(box->Progress->isVisibleTo(box));
     EXPECT_EQ(box->Label1->text(), "Kontira");
+}
+
+// The start-up passes the program's own settings to every preview window.
+TEST_F(KontiraTest, StartUpPassesThePreviewSettings)
+{
+    common::setPreviewSettings({.initialZoom = 1});
+    start();
+    EXPECT_EQ(common::previewSettings(), (common::PreviewSettings{.initialZoom = 100, .fitWidthWhenComplete = false}));
 }

@@ -6,6 +6,7 @@
 #include "trassel/Zug.h"
 
 #include "common/Info.h"
+#include "common/Report.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/paths.h"
 
@@ -229,4 +230,16 @@ TEST_F(TrasselTest, StartsOnTheDemoDatabase)
     ASSERT_TRUE(testsupport::click(fzug, "Tagesbeginn"));
     EXPECT_GT(trassel::Data->Tagesdaten->RecordCount(), 0);
     EXPECT_EQ(messages().count(), 1);
+}
+
+// The start-up passes the program's own settings to every preview window.
+TEST_F(TrasselTest, StartUpPassesThePreviewSettings)
+{
+    common::setPreviewSettings({.initialZoom = 1});
+    start();
+    EXPECT_EQ(common::previewSettings(), (common::PreviewSettings{.initialZoom = 150,
+                                                                  .fitWidthWhenComplete = true,
+                                                                  .emptyZoomIs100 = true,
+                                                                  .printerBox = true,
+                                                                  .printMenu = true}));
 }

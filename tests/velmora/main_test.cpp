@@ -7,6 +7,7 @@
 #include "velmora/Update.h"
 #include "velmora/main.h"
 
+#include "common/Report.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/messages.h"
@@ -309,4 +310,12 @@ TEST_F(VelmoraTest, UpdateRunsTheFileButNotTheShownText)
         velmora::FreeForms();
         m_started = false;
     }
+}
+
+// The start-up passes the program's own settings to every preview window.
+TEST_F(VelmoraTest, StartUpPassesThePreviewSettings)
+{
+    common::setPreviewSettings({.initialZoom = 1});
+    start();
+    EXPECT_EQ(common::previewSettings(), (common::PreviewSettings{.initialZoom = 150, .fitWidthWhenComplete = true}));
 }

@@ -1,4 +1,4 @@
-// TPrevForm driven offscreen for each program's settings.
+// TPrevForm driven offscreen with each kind of preview settings the programs pass in.
 #include "memorydataset.h"
 
 #include "common/Report.h"
@@ -31,11 +31,28 @@
 #include <gtest/gtest.h>
 
 using namespace platform::report;
-using common::ReportProgram;
+using common::PreviewSettings;
 using common::TPrevForm;
 using reporttest::MemoryDataSet;
 
 namespace {
+
+// The kinds of preview the programs ask for: the plain window; the printer list (remembered) with
+// the print menu, an emptied zoom field meaning 100; a window that keeps its zoom of 100.
+const PreviewSettings Plain{.initialZoom = 150, .fitWidthWhenComplete = true};
+const PreviewSettings PrinterList{.initialZoom = 150,
+                                  .fitWidthWhenComplete = true,
+                                  .emptyZoomIs100 = true,
+                                  .printerBox = true,
+                                  .printMenu = true};
+const PreviewSettings Zoom100Kept{.initialZoom = 100, .fitWidthWhenComplete = false};
+
+struct Kind
+{
+    const char *name;
+    PreviewSettings settings;
+};
+const Kind kinds[] = {{"plain", Plain}, {"printer list", PrinterList}, {"zoom 100 kept", Zoom100Kept}};
 
 // A report of `rows` lines, about 50 to a page, and the seams the preview needs.
 struct Fixture
@@ -46,9 +63,9 @@ struct Fixture
     MemoryDataSet table{"Tabelle", {"Nr"}};
     Report bericht;
 
-    explicit Fixture(ReportProgram program, int rows = 120)
+    explicit Fixture(const PreviewSettings &settings, int rows = 120)
     {
-        common::setReportProgram(program);
+        common::setPreviewSettings(settings);
         setPrinterService(&printers);
         setPreviewHost(&host);
         for (int i = 1; i <= rows; ++i)
@@ -63,7 +80,7 @@ struct Fixture
     {
         setPrinterService(nullptr);
         setPreviewHost(nullptr);
-        common::setReportProgram(ReportProgram::Velmora);
+        common::setPreviewSettings({});
     }
 
     // Runs the report's preview; check(form) runs while the window is open.
@@ -104,14 +121,13 @@ TEST(TPrevForm, OpensWithItsComponentsAndProgramSettings)
 {
     struct Case
     {
-        ReportProgram program;
+        PreviewSettings settings;
         int zoom;
         bool printerBox;
-    } cases[] = {{ReportProgram::Velmora, 150, false}, {ReportProgram::Trassel, 150, true},
-                 {ReportProgram::Kontira, 100, false}};
+    } cases[] = {{Plain, 150, false}, {PrinterList, 150, true}, {Zoom100Kept, 100, false}};
     for (const Case &c : cases) {
         testsupport::messages().clear();
-        common::setReportProgram(c.program);
+        common::setPreviewSettings(c.settings);
         auto *form = new TPrevForm;
         EXPECT_EQ(common::PrevForm, form);
         EXPECT_TRUE(form->isVisible());
@@ -181,16 +197,17 @@ TEST(TPrevForm, OpensWithItsComponentsAndProgramSettings)
 
 TEST(TPrevForm, FollowsPreparationAndZoomsToWidthWhenComplete)
 {
-    for (ReportProgram program : {ReportProgram::Velmora, ReportProgram::Trassel, ReportProgram::Kontira}) {
-        Fixture f(program);
-        if (program == ReportProgram::Trassel)
+    for (const Kind &kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        Fixture f(kind.settings);
+        if (kind.settings.printerBox)
             testsupport::messages().clear(); // the first-read error, checked elsewhere
         f.preview([&](TPrevForm *form) {
             EXPECT_EQ(form->Seite->text(), "1 / 3");
             EXPECT_FALSE(form->Progressbar->isVisible());
             EXPECT_EQ(form->Progressbar->value(), 100);
             EXPECT_EQ(form->windowTitle(), "Tagesbericht vom 05.03.2007 (Nord)");
-            if (program == ReportProgram::Kontira) {
+            if (!kind.settings.fitWidthWhenComplete) {
                 EXPECT_EQ(form->Preview->Zoom(), 100);
                 EXPECT_EQ(form->zoom->Text(), "100");
                 EXPECT_EQ(form->Preview->zoomState(), ZoomState::Normal);
@@ -211,7 +228,7 @@ TEST(TPrevForm, PageWidthAboveTheFieldsBound)
 {
     for (bool fieldAt300 : {false, true}) {
         SCOPED_TRACE(fieldAt300);
-        Fixture f(ReportProgram::Velmora, 3);
+        Fixture f(Plain, 3);
         f.bericht.Page().paper = QSizeF(40, 60);
         f.bericht.Page().leftMargin = f.bericht.Page().rightMargin = 2;
         f.bericht.OnPreview = [&] {
@@ -234,7 +251,7 @@ TEST(TPrevForm, PageWidthAboveTheFieldsBound)
 
 TEST(TPrevForm, NavigatesWithinThePagesAvailable)
 {
-    Fixture f(ReportProgram::Kontira);
+    Fixture f(Zoom100Kept);
     f.preview([](TPrevForm *form) {
         auto step = [form](QToolButton *b) {
             testsupport::click(b);
@@ -254,7 +271,7 @@ TEST(TPrevForm, NavigatesWithinThePagesAvailable)
 TEST(TPrevForm, LastPageWhilePreparingIsTheLastReadySoFar)
 {
     // A window on a printer object whose pages are being prepared again.
-    Fixture f(ReportProgram::Velmora);
+    Fixture f(Plain);
     common::PreviewBinding(&f.bericht);
     QPointer<TPrevForm> form = common::PrevForm;
     QString label;
@@ -272,7 +289,7 @@ TEST(TPrevForm, LastPageWhilePreparingIsTheLastReadySoFar)
 
 TEST(TPrevForm, PreviewLaysOutFirstAndOnAnErrorOpensNoWindow)
 {
-    Fixture f(ReportProgram::Trassel);
+    Fixture f(PrinterList);
     auto *detail = f.bericht.band(BandType::Detail);
     new DBText(detail, "Zug", &f.table, "Zugnummer");
     int bindings = 0;
@@ -296,22 +313,22 @@ TEST(TPrevForm, PreviewLaysOutFirstAndOnAnErrorOpensNoWindow)
 
 TEST(TPrevForm, OnePageReportShowsOneOfOne)
 {
-    Fixture f(ReportProgram::Kontira, 3);
+    Fixture f(Zoom100Kept, 3);
     f.preview([](TPrevForm *form) { EXPECT_EQ(form->Seite->text(), "1 / 1"); });
 }
 
 TEST(TPrevForm, ZoomFieldRules)
 {
-    for (ReportProgram program : {ReportProgram::Velmora, ReportProgram::Trassel, ReportProgram::Kontira}) {
-        SCOPED_TRACE(int(program));
-        common::setReportProgram(program);
+    for (const Kind &kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        common::setPreviewSettings(kind.settings);
         auto *form = new TPrevForm;
         testsupport::messages().clear();
         platform::ui::SpinEdit *zoom = form->zoom;
         QRPreview *preview = form->Preview;
 
         type(zoom, "");
-        if (program == ReportProgram::Trassel) {
+        if (kind.settings.emptyZoomIs100) {
             EXPECT_EQ(zoom->Text(), "100");
             EXPECT_EQ(preview->Zoom(), 100);
         } else {
@@ -365,10 +382,10 @@ TEST(TPrevForm, ZoomFieldRules)
     }
 }
 
-TEST(TPrevForm, TrasselRemembersThePrinterAndPrintsWithoutDialog)
+TEST(TPrevForm, PrinterListRemembersThePrinterAndPrintsWithoutDialog)
 {
     testsupport::ProgramFolder folder("trassel");
-    Fixture f(ReportProgram::Trassel, 3);
+    Fixture f(PrinterList, 3);
     // First preview: the value was never written; the read error shows, the list stays on its first entry.
     f.preview([](TPrevForm *form) {
         ASSERT_TRUE(form->PrinterBox);
@@ -408,14 +425,12 @@ TEST(TPrevForm, PrintsOnlyAfterAConfirmedPrinterSetup)
 {
     struct Case
     {
-        ReportProgram program;
+        PreviewSettings settings;
         const char *trigger;
-    } cases[] = {{ReportProgram::Velmora, "T8"},
-                 {ReportProgram::Kontira, "T8"},
-                 {ReportProgram::Trassel, "AuswahlvorAusdruck1"}};
+    } cases[] = {{Plain, "T8"}, {Zoom100Kept, "T8"}, {PrinterList, "AuswahlvorAusdruck1"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.trigger);
-        Fixture f(c.program, 3);
+        Fixture f(c.settings, 3);
         testsupport::modals().expect([](QDialog *) { return int(QDialog::Rejected); }, "PrintDialog");
         f.preview([&](TPrevForm *form) { testsupport::click(form, c.trigger); });
         EXPECT_TRUE(f.printers.jobs().isEmpty()); // cancelled: nothing printed
@@ -440,7 +455,7 @@ TEST(TPrevForm, PrintsOnlyAfterAConfirmedPrinterSetup)
 
 TEST(TPrevForm, EscapeClosesAndThePreviewCallReturnsAfterwards)
 {
-    Fixture f(ReportProgram::Velmora, 3);
+    Fixture f(Plain, 3);
     platform::report::EventLoopPreviewHost loopHost;
     setPreviewHost(&loopHost); // the real local event loop
     // Should the window not close, fail instead of waiting for ever.
@@ -473,7 +488,7 @@ TEST(TPrevForm, EscapeClosesAndThePreviewCallReturnsAfterwards)
 TEST(TPrevForm, HelpHoverTextsAndCaptions)
 {
     testsupport::ProgramFolder folder("velmora");
-    common::setReportProgram(ReportProgram::Velmora);
+    common::setPreviewSettings(Plain);
     auto *form = new TPrevForm;
     testsupport::click(form->T11);
     ASSERT_EQ(testsupport::shell().helps.size(), 1);

@@ -2,9 +2,6 @@
 
 #include "kontira/Daten.h"
 
-#include "common/Report.h"
-#include "platform/ui/kit.h"
-
 namespace kontira {
 
 using namespace platform::report;
@@ -16,9 +13,7 @@ const QString Hours = QStringLiteral("0.0 h");
 
 QFont arial(int points, bool bold = false)
 {
-    QFont f(QStringLiteral("Arial"), points);
-    f.setBold(bold);
-    return f;
+    return reportFont(QStringLiteral("Arial"), points, bold);
 }
 
 // Columns of the job line, left edge and width in mm (the page is 267 mm wide).
@@ -48,33 +43,16 @@ QRectF cell(Column c, double top = 0.5, double height = 4.5)
 
 } // namespace
 
-TBeContainer::TBeContainer(QWidget *owner) : platform::ui::Form(owner)
+TBeContainer::TBeContainer(QWidget *owner) : common::ReportForm(owner, "BeContainer")
 {
-    platform::ui::named(this, "BeContainer");
-    setVisible(false);
     buildReport();
-}
-
-TBeContainer::~TBeContainer()
-{
-    // The report lets go of its view of the query first.
-    delete Bericht;
 }
 
 void TBeContainer::buildReport()
 {
-    Bericht = new Report(this, QStringLiteral("Bericht"));
-    PageSetup &page = Bericht->Page();
-    page.paper = QSizeF(210, 297);
-    page.orientation = Orientation::Landscape;
-    page.leftMargin = 20;
-    page.rightMargin = 10;
-    page.topMargin = 10;
-    page.bottomMargin = 10;
-    Bericht->setFont(arial(10));
-    Bericht->setPrintIfEmpty(true);
     platform::db::DataSet *q = Data->Q_BerichtCtr;
-    Bericht->setDataSet(q);
+    Bericht = common::NewReport(this, QStringLiteral("Bericht"),
+                                {.orientation = Orientation::Landscape, .leftMargin = 20}, arial(10), true, q);
     const double width = 267;
 
     Gruppenkopf = new Band(Bericht, BandType::GroupHeader, QStringLiteral("Gruppenkopf"), 16);
@@ -159,13 +137,6 @@ void TBeContainer::buildReport()
 
     SummaryBand1 = new Band(Bericht, BandType::Summary, QStringLiteral("SummaryBand1"), 5);
     QRBand1 = new Band(Bericht, BandType::GroupFooter, QStringLiteral("QRBand1"), 5);
-
-    Bericht->OnPreview = [this] { BerichtPreview(); };
-}
-
-void TBeContainer::BerichtPreview()
-{
-    common::PreviewBinding(Bericht);
 }
 
 } // namespace kontira

@@ -3,19 +3,15 @@
 // each on a new page with title, period, name and column headings, one line per job, the
 // remarks under each job when asked for, and the section's sums.
 
-#include "platform/report/report.h"
-#include "platform/ui/mdi.h"
+#include "common/ReportForm.h"
 
 namespace kontira {
 
-class TBeContainer : public platform::ui::Form
+class TBeContainer : public common::ReportForm
 {
     Q_OBJECT
 public:
     explicit TBeContainer(QWidget *owner = nullptr);
-    ~TBeContainer() override;
-
-    platform::report::Report *Bericht;
 
     platform::report::Band *Gruppenkopf;
     platform::report::Label *Titel1;
@@ -44,8 +40,6 @@ public:
     platform::report::Band *SummaryBand1;
     // A group footer no group uses: never prints.
     platform::report::Band *QRBand1;
-
-    void BerichtPreview();
 
 private:
     void buildReport();

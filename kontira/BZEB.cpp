@@ -2,9 +2,6 @@
 
 #include "kontira/Daten.h"
 
-#include "common/Report.h"
-#include "platform/ui/kit.h"
-
 namespace kontira {
 
 using namespace platform::report;
@@ -16,9 +13,7 @@ const QString Hours = QStringLiteral("0.0 h");
 
 QFont arial(int points, bool bold = false)
 {
-    QFont f(QStringLiteral("Arial"), points);
-    f.setBold(bold);
-    return f;
+    return reportFont(QStringLiteral("Arial"), points, bold);
 }
 
 struct ColumnSpec
@@ -82,42 +77,22 @@ QString maskOf(const ColumnSpec &c)
 
 } // namespace
 
-TBeZEB::TBeZEB(QWidget *owner) : platform::ui::Form(owner)
+TBeZEB::TBeZEB(QWidget *owner) : common::ReportForm(owner, "BeZEB")
 {
-    platform::ui::named(this, "BeZEB");
-    setVisible(false);
     buildReport();
-}
-
-TBeZEB::~TBeZEB()
-{
-    // The report lets go of its view of the query first.
-    delete Bericht;
 }
 
 void TBeZEB::buildReport()
 {
-    Bericht = new Report(this, QStringLiteral("Bericht"));
-    PageSetup &page = Bericht->Page();
-    page.paper = QSizeF(210, 297);
-    page.orientation = Orientation::Landscape;
-    page.leftMargin = 15;
-    page.rightMargin = 10;
-    page.topMargin = 10;
-    page.bottomMargin = 10;
-    Bericht->setFont(arial(10));
-    Bericht->setPrintIfEmpty(true);
     platform::db::DataSet *q = Data->Q_BerichtZEB;
-    Bericht->setDataSet(q);
+    Bericht = common::NewReport(this, QStringLiteral("Bericht"),
+                                {.orientation = Orientation::Landscape, .leftMargin = 15}, arial(10), true, q);
     const double width = 272;
 
     PageHeaderBand1 = new Band(Bericht, BandType::PageHeader, QStringLiteral("PageHeaderBand1"), 17);
     PageHeaderBand1->setFont(arial(10, true));
     PageHeaderBand1->frame().bottom = true;
-    Titel = new SysData(PageHeaderBand1, QStringLiteral("QRSysData1"), SysDataKind::ReportTitle, QRectF(0, 1, width, 7));
-    Titel->setFont(arial(14, true));
-    Titel->setAlignment(Qt::AlignHCenter);
-    Titel->setAlignToBand(true);
+    Titel = common::TitleText(PageHeaderBand1, QStringLiteral("QRSysData1"), QRectF(0, 1, width, 7), arial(14, true));
     Zeitraum = new Label(PageHeaderBand1, QStringLiteral("Zeitraum"), QString(), QRectF(width - 70, 2, 70, 6));
     Zeitraum->setFont(arial(12, true));
     Zeitraum->setAlignment(Qt::AlignRight);
@@ -163,18 +138,9 @@ void TBeZEB::buildReport()
     }
 
     PageFooterBand1 = new Band(Bericht, BandType::PageFooter, QStringLiteral("PageFooterBand1"), 6);
-    Seite = new SysData(PageFooterBand1, QStringLiteral("QRSysData2"), SysDataKind::PageNumber, QRectF(width - 30, 1, 30, 4));
-    Seite->setText(QStringLiteral("- "));
-    Seite->setFont(arial(8));
-    Seite->setAlignment(Qt::AlignRight);
+    Seite = common::PageNumberText(PageFooterBand1, QStringLiteral("QRSysData2"), QRectF(width - 30, 1, 30, 4),
+                                   QStringLiteral("- "), arial(8));
     Seite->setAlignToBand(true);
-
-    Bericht->OnPreview = [this] { BerichtPreview(); };
-}
-
-void TBeZEB::BerichtPreview()
-{
-    common::PreviewBinding(Bericht);
 }
 
 } // namespace kontira

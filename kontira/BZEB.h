@@ -2,19 +2,15 @@
 // TBeZEB: the profit report form. One line per job with the customer's and the contractor's
 // amounts and the profit, the sums of the money columns at the end, page numbers below.
 
-#include "platform/report/report.h"
-#include "platform/ui/mdi.h"
+#include "common/ReportForm.h"
 
 namespace kontira {
 
-class TBeZEB : public platform::ui::Form
+class TBeZEB : public common::ReportForm
 {
     Q_OBJECT
 public:
     explicit TBeZEB(QWidget *owner = nullptr);
-    ~TBeZEB() override;
-
-    platform::report::Report *Bericht;
 
     platform::report::Band *PageHeaderBand1;
     platform::report::SysData *Titel;
@@ -23,8 +19,6 @@ public:
     platform::report::Band *SummaryBand1;
     platform::report::Band *PageFooterBand1;
     platform::report::SysData *Seite;
-
-    void BerichtPreview();
 
 private:
     void buildReport();

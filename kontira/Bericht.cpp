@@ -5,6 +5,7 @@
 #include "kontira/Daten.h"
 
 #include "common/Qtools.h"
+#include "common/ReportForm.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/formats.h"
 #include "platform/sys/inifile.h"
@@ -203,15 +204,6 @@ void fill(platform::db::Query *q, const QString &file, const QStringList &lines)
     q->Open();
 }
 
-// Ziel 0 previews (and returns when the preview closes); 1 prints after a confirmed set-up.
-void printOrPreview(platform::report::Report *report, int ziel)
-{
-    if (ziel == 0)
-        report->Preview();
-    else if (report->PrinterSetup())
-        report->Print();
-}
-
 // The statement re-bound to the contractor.
 void bindToContractor(TBeContainer *f)
 {
@@ -261,7 +253,7 @@ void ProduceReport(QWidget *owner, bool given, int type, const QDate &from, cons
         fill(Data->Q_BerichtZEB, QStringLiteral("berichtzeb.txt"), {where, QStringLiteral("order by PosNr")});
         form->Zeitraum->setCaption(period);
         form->Bericht->setReportTitle(title);
-        printOrPreview(form->Bericht, ziel);
+        common::PreviewOrPrint(form->Bericht, ziel != 0);
     } else {
         auto form = std::make_unique<TBeContainer>();
         form->Zeitraum->setCaption(period);
@@ -275,7 +267,7 @@ void ProduceReport(QWidget *owner, bool given, int type, const QDate &from, cons
         form->BandErweitert->setEnabled(dialog->Details->ItemIndex() == 1);
         form->Bericht->setReportTitle(chosen == rtKunde ? QStringLiteral("Abrechnung-Kunden")
                                                         : QStringLiteral("Abrechnung-Unternehmer"));
-        printOrPreview(form->Bericht, ziel);
+        common::PreviewOrPrint(form->Bericht, ziel != 0);
     }
 }
 

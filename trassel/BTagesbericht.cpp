@@ -2,8 +2,6 @@
 
 #include "trassel/Daten.h"
 
-#include "common/Report.h"
-
 namespace trassel {
 
 using namespace platform::report;
@@ -12,9 +10,7 @@ namespace {
 
 QFont arial(int points, bool bold = false)
 {
-    QFont f(QStringLiteral("Arial"), points);
-    f.setBold(bold);
-    return f;
+    return reportFont(QStringLiteral("Arial"), points, bold);
 }
 
 // Left edge and width (mm) of each column; the lateness column is right-aligned in its width.
@@ -38,37 +34,20 @@ const ReportColumn Columns[] = {
 
 } // namespace
 
-TBeTag::TBeTag(QWidget *owner) : platform::ui::Form(owner)
+TBeTag::TBeTag(QWidget *owner) : common::ReportForm(owner, "BeTag")
 {
-    setObjectName(QStringLiteral("BeTag"));
     setCaption(QStringLiteral("Tagesbericht"));
-    setVisible(false);
     buildReport();
 }
 
-TBeTag::~TBeTag() = default;
-
 void TBeTag::buildReport()
 {
-    Bericht = new Report(this, QStringLiteral("Bericht"));
-    Bericht->setReportTitle(QStringLiteral("Tagesbericht"));
-    PageSetup &page = Bericht->Page();
-    page.paper = QSizeF(210, 297);
-    page.orientation = Orientation::Portrait;
-    page.leftMargin = 15;
-    page.rightMargin = 10;
-    page.topMargin = 10;
-    page.bottomMargin = 10;
-    Bericht->setFont(arial(10));
-    Bericht->setPrintIfEmpty(true);
     platform::db::DataSet *day = Data->Tagesdaten;
-    Bericht->setDataSet(day);
+    Bericht = common::NewReport(this, QStringLiteral("Bericht"), {.leftMargin = 15}, arial(10), true, day);
+    Bericht->setReportTitle(QStringLiteral("Tagesbericht"));
 
     auto *title = new Band(Bericht, BandType::Title, QStringLiteral("TitleBand1"), 12);
-    auto *titleText = new SysData(title, QStringLiteral("QRSysData1"), SysDataKind::ReportTitle, QRectF(0, 1, 185, 9));
-    titleText->setFont(arial(20, true));
-    titleText->setAlignment(Qt::AlignHCenter);
-    titleText->setAlignToBand(true);
+    common::TitleText(title, QStringLiteral("QRSysData1"), QRectF(0, 1, 185, 9), arial(20, true));
 
     auto *header = new Band(Bericht, BandType::ColumnHeader, QStringLiteral("ColumnHeaderBand1"), 6);
     header->setFont(arial(9, true));
@@ -98,18 +77,12 @@ void TBeTag::buildReport()
     sum->setAlignment(Qt::AlignRight);
 
     Bericht->BeforePrint = [this](Report *, bool &PrintReport) { BerichtBeforePrint(PrintReport); };
-    Bericht->OnPreview = [this] { BerichtPreview(); };
 }
 
 void TBeTag::BerichtBeforePrint(bool &)
 {
     Data->Tagesdaten->SetFilter(QStringLiteral("statistik"));
     Data->Tagesdaten->SetFiltered(true);
-}
-
-void TBeTag::BerichtPreview()
-{
-    common::PreviewBinding(Bericht);
 }
 
 void TBeTag::FormClose()

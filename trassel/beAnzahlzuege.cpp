@@ -2,7 +2,7 @@
 
 #include "trassel/Daten.h"
 
-#include "common/Report.h"
+#include "common/ReportForm.h"
 #include "platform/sys/formats.h"
 #include "platform/ui/kit.h"
 
@@ -17,10 +17,7 @@ namespace {
 
 QFont arial(int points, bool bold = false)
 {
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(points);
-    f.setBold(bold);
-    return f;
+    return reportFont(QStringLiteral("Arial"), points, bold);
 }
 
 } // namespace
@@ -40,28 +37,15 @@ Tbanzahlzuege::Tbanzahlzuege(QObject *owner) : QObject(owner)
     Tabelle->SQL().Add(QStringLiteral("where stamm_terminal.id = tagesdaten.zugid"));
     Tabelle->SQL().Add(QStringLiteral("ORDER BY Stamm_Terminal.Zug;"));
 
-    Bericht = new Report(this, QStringLiteral("Bericht"));
-    PageSetup &page = Bericht->Page();
-    page.orientation = Orientation::Portrait;
-    page.leftMargin = 20;
-    page.rightMargin = 10;
-    page.topMargin = 10;
-    page.bottomMargin = 10;
-    page.columns = 2;
-    page.columnSpace = 1;
-    Bericht->setFont(arial(10));
+    Bericht = common::NewReport(this, QStringLiteral("Bericht"), {.leftMargin = 20, .columns = 2, .columnSpace = 1},
+                                arial(10), true, Tabelle);
     Bericht->setReportTitle(QStringLiteral("Anzahl der Züge"));
-    Bericht->setDataSet(Tabelle);
-    Bericht->OnPreview = [this] { BerichtPreview(); };
 
     // The bands below the title are one column wide: (180 - 1) / 2 mm.
     const double column = 89.5;
 
     TitleBand1 = new Band(Bericht, BandType::Title, QStringLiteral("TitleBand1"), 14);
-    QRSysData1 = new SysData(TitleBand1, QStringLiteral("QRSysData1"), SysDataKind::ReportTitle, QRectF(0, 2, 180, 10));
-    QRSysData1->setFont(arial(20, true));
-    QRSysData1->setAlignment(Qt::AlignHCenter);
-    QRSysData1->setAlignToBand(true);
+    QRSysData1 = common::TitleText(TitleBand1, QStringLiteral("QRSysData1"), QRectF(0, 2, 180, 10), arial(20, true));
 
     // A column heading that no group refers to: kept, never printed.
     header = new Band(Bericht, BandType::GroupHeader, QStringLiteral("header"), 6);
@@ -119,11 +103,6 @@ void Tbanzahlzuege::footerBeforePrint(Band *, bool &PrintBand)
         anzlabel->setCaption(QStringLiteral("1 Eintrag"));
     else
         anzlabel->setCaption(platform::sys::Format(QStringLiteral("%d Einträge"), {QString::number(EntryCount)}));
-}
-
-void Tbanzahlzuege::BerichtPreview()
-{
-    common::PreviewBinding(Bericht);
 }
 
 } // namespace trassel

@@ -43,7 +43,6 @@ public:
     void QRGroup1BeforePrint(platform::report::Band *sender, bool &PrintBand);
     void detailsBeforePrint(platform::report::Band *sender, bool &PrintBand);
     void footerBeforePrint(platform::report::Band *sender, bool &PrintBand);
-    void BerichtPreview();
 };
 
 } // namespace trassel

@@ -30,7 +30,6 @@ public:
     platform::report::Band *PageFooterBand1;
 
     void FormCreate();
-    void BerichtPreview();
 };
 
 // The launcher of the main window: a new option dialog, then a report form for this run only.

@@ -2,16 +2,11 @@
 // TBeReparatur: the repair invoice report. Every invoice of the filtered table, oldest first, with
 // its description and the parts exchanged on it, and the sum of the net amounts at the end.
 
-#include "platform/db/datasource.h"
-#include "platform/db/table.h"
-#include "platform/report/report.h"
-
-#include <QObject>
-#include <QPointer>
+#include "velmora/Berichtsform.h"
 
 namespace velmora {
 
-class TBeReparatur : public QObject
+class TBeReparatur : public TRechnungsBericht
 {
     Q_OBJECT
 public:
@@ -21,24 +16,14 @@ public:
     static TBeReparatur *Create(QObject *owner);
     ~TBeReparatur() override;
 
-    platform::db::Table *Reparaturen;
     platform::db::DataSource *DataSource1;
     platform::db::Table *Austausch;
-    platform::report::Report *bericht;
-    platform::report::Band *TitleBand1;
-    platform::report::Label *Zeitraum;
-    platform::report::Label *Fahrzeug;
-    platform::report::Band *DetailBand1;
-    platform::report::DBText *betrag;
     platform::report::Band *ChildBand1;
     platform::report::Band *QRBand1; // parts heading
     platform::report::Band *QRSubDetail1;
-    platform::report::Band *SummaryBand1;
     platform::report::Expr *sumbetrag;
-    platform::report::Band *PageFooterBand1;
 
-    void FormCreate();
-    void berichtPreview();
+    void FormCreate() override;
 };
 
 // The newest repair invoice report form.

@@ -2,15 +2,11 @@
 // TBeReparaturListe: the repair list. One line per invoice of the filtered table, oldest first,
 // and the sum of the net amounts at the end.
 
-#include "platform/db/table.h"
-#include "platform/report/report.h"
-
-#include <QObject>
-#include <QPointer>
+#include "velmora/Berichtsform.h"
 
 namespace velmora {
 
-class TBeReparaturListe : public QObject
+class TBeReparaturListe : public TRechnungsBericht
 {
     Q_OBJECT
 public:
@@ -20,20 +16,8 @@ public:
     static TBeReparaturListe *Create(QObject *owner);
     ~TBeReparaturListe() override;
 
-    platform::db::Table *Reparaturen;
-    platform::report::Report *bericht;
-    platform::report::Band *TitleBand1;
-    platform::report::Label *Zeitraum;
-    platform::report::Label *Fahrzeug;
     platform::report::Band *ColumnHeaderBand1;
-    platform::report::Band *DetailBand1;
-    platform::report::DBText *betrag;
-    platform::report::Band *SummaryBand1;
     platform::report::Expr *SUMBETRAG;
-    platform::report::Band *PageFooterBand1;
-
-    void FormCreate();
-    void berichtPreview();
 };
 
 // The newest repair list form.

@@ -1,10 +1,10 @@
 #include "velmora/BReparatursumme.h"
 
+#include "velmora/Berichtsform.h"
 #include "velmora/Daten.h"
 #include "velmora/FilterREP2.h"
 #include "velmora/Standard.h"
 
-#include "common/Report.h"
 #include "platform/sys/formats.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/kit.h"
@@ -54,36 +54,22 @@ Tbereparatursumme::Tbereparatursumme(QObject *owner) : QObject(owner)
     Reparaturen->AddField(QStringLiteral("Datum"), ftDate);
     Reparaturen->AddField(QStringLiteral("Betrag"), ftCurrency)->SetCurrency(true);
 
-    bericht = new Report(this, QStringLiteral("bericht"));
-    PageSetup &page = bericht->Page();
-    page.orientation = Orientation::Portrait;
-    page.leftMargin = 20;
-    page.rightMargin = page.topMargin = page.bottomMargin = 10;
-    bericht->setFont(BerichtSchrift(Arial, 10));
-    bericht->setPrintIfEmpty(true);
-    bericht->setDataSet(Fahrzeug);
+    bericht = common::NewReport(this, QStringLiteral("bericht"), {.leftMargin = 20}, reportFont(Arial, 10), true,
+                                Fahrzeug);
     bericht->BeforePrint = [this](Report *, bool &) { berichtBeforePrint(); };
-    bericht->OnPreview = [this] { berichtPreview(); };
     const double width = 180;
 
     TitleBand1 = new Band(bericht, BandType::Title, QStringLiteral("TitleBand1"), 24);
-    auto *titel = new SysData(TitleBand1, QStringLiteral("QRSysData1"), SysDataKind::ReportTitle, QRectF(0, 4, width, 10));
-    titel->setFont(BerichtSchrift(Arial, 20, true));
-    titel->setAlignment(Qt::AlignHCenter);
-    titel->setAlignToBand(true);
-    Zeitraum = new Label(TitleBand1, QStringLiteral("Zeitraum"), QStringLiteral("Zeitraum"), QRectF(0, 16, width, 6));
-    Zeitraum->setFont(BerichtSchrift(Arial, 12, true));
-    Zeitraum->setAlignment(Qt::AlignHCenter);
-    Zeitraum->setAlignToBand(true);
+    common::TitleText(TitleBand1, QStringLiteral("QRSysData1"), QRectF(0, 4, width, 10), reportFont(Arial, 20, true));
+    Zeitraum = common::CentredLabel(TitleBand1, QStringLiteral("Zeitraum"), QStringLiteral("Zeitraum"),
+                                    QRectF(0, 16, width, 6), reportFont(Arial, 12, true));
     lfahrzeug = new Label(TitleBand1, QStringLiteral("lfahrzeug"), QStringLiteral("Fahrzeug"), QRectF(width - 60, 16, 60, 6));
-    lfahrzeug->setFont(BerichtSchrift(Arial, 12, true));
+    lfahrzeug->setFont(reportFont(Arial, 12, true));
     lfahrzeug->setAlignment(Qt::AlignRight);
-    auto *datum = new SysData(TitleBand1, QStringLiteral("QRSysData2"), SysDataKind::Date, QRectF(width - 40, 0, 40, 4));
-    datum->setFont(BerichtSchrift(Arial, 8));
-    datum->setAlignment(Qt::AlignRight);
+    common::DateText(TitleBand1, QStringLiteral("QRSysData2"), QRectF(width - 40, 0, 40, 4), reportFont(Arial, 8));
 
     ColumnHeaderBand1 = new Band(bericht, BandType::ColumnHeader, QStringLiteral("ColumnHeaderBand1"), 7);
-    ColumnHeaderBand1->setFont(BerichtSchrift(Arial, 9, true, false, true));
+    ColumnHeaderBand1->setFont(reportFont(Arial, 9, true, false, true));
     new Label(ColumnHeaderBand1, QStringLiteral("QRLabel1"), QStringLiteral("Fahrzeug"), QRectF(0, 1, 80, 5));
     auto *netto = new Label(ColumnHeaderBand1, QStringLiteral("QRLabel2"), QStringLiteral("Netto"), QRectF(90, 1, 40, 5));
     netto->setAlignment(Qt::AlignRight);
@@ -101,7 +87,7 @@ Tbereparatursumme::Tbereparatursumme(QObject *owner) : QObject(owner)
     DetailBand1->BeforePrint = [this](Band *, bool &print) { DetailBand1BeforePrint(print); };
 
     SummaryBand1 = new Band(bericht, BandType::Summary, QStringLiteral("SummaryBand1"), 8);
-    SummaryBand1->setFont(BerichtSchrift(Arial, 10, true));
+    SummaryBand1->setFont(reportFont(Arial, 10, true));
     lnettoG = new Label(SummaryBand1, QStringLiteral("lnettoG"), QString(), QRectF(90, 2, 40, 5));
     lnettoG->setAlignment(Qt::AlignRight);
     lbruttoG = new Label(SummaryBand1, QStringLiteral("lbruttoG"), QString(), QRectF(140, 2, 40, 5));
@@ -111,10 +97,7 @@ Tbereparatursumme::Tbereparatursumme(QObject *owner) : QObject(owner)
 
 Tbereparatursumme *Tbereparatursumme::Create(QObject *owner)
 {
-    auto *form = new Tbereparatursumme(owner);
-    bereparatursumme = form;
-    form->FormCreate();
-    return form;
+    return NeueBerichtsform(owner, bereparatursumme);
 }
 
 Tbereparatursumme::~Tbereparatursumme()
@@ -160,11 +143,6 @@ void Tbereparatursumme::SummaryBand1BeforePrint()
 {
     lnettoG->setCaption(Betrag(m_nettoGesamt));
     lbruttoG->setCaption(Betrag(m_bruttoGesamt));
-}
-
-void Tbereparatursumme::berichtPreview()
-{
-    common::PreviewBinding(bericht);
 }
 
 void BerichtReparaturSummen(QObject *owner)

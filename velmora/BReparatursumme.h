@@ -42,7 +42,6 @@ public:
     void berichtBeforePrint();
     void DetailBand1BeforePrint(bool &PrintBand);
     void SummaryBand1BeforePrint();
-    void berichtPreview();
 
 private:
     platform::sys::Currency m_nettoGesamt;

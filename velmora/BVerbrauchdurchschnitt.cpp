@@ -1,8 +1,9 @@
 #include "velmora/BVerbrauchdurchschnitt.h"
 
+#include "velmora/Berichtsform.h"
 #include "velmora/Daten.h"
+#include "velmora/Standard.h"
 
-#include "common/Report.h"
 #include "platform/sys/formats.h"
 #include "platform/ui/kit.h"
 
@@ -15,19 +16,12 @@ QPointer<TBe_VerbrauchDS> Be_VerbrauchDS;
 
 namespace {
 
-QFont reportFont(const char *family, int points, bool bold = false)
-{
-    QFont f(QLatin1String(family), points);
-    f.setBold(bold);
-    return f;
-}
+const QString Times = QStringLiteral("Times New Roman");
 
 } // namespace
 
-TBe_VerbrauchDS::TBe_VerbrauchDS(QWidget *owner) : platform::ui::Form(owner)
+TBe_VerbrauchDS::TBe_VerbrauchDS(QWidget *owner) : common::ReportForm(owner, "Be_VerbrauchDS")
 {
-    platform::ui::named(this, "Be_VerbrauchDS");
-    setVisible(false);
     DetailTable = platform::ui::make<Table>(this, "DetailTable");
     DetailTable->SetDatabaseName(QStringLiteral("zeb"));
     DetailTable->SetTableName(QStringLiteral("Verbrauch.DB"));
@@ -46,36 +40,12 @@ TBe_VerbrauchDS::TBe_VerbrauchDS(QWidget *owner) : platform::ui::Form(owner)
     FormCreate();
 }
 
-TBe_VerbrauchDS::~TBe_VerbrauchDS() = default;
-
 void TBe_VerbrauchDS::buildReport()
 {
-    Bericht = new Report(this, QStringLiteral("Bericht"));
-    PageSetup &page = Bericht->Page();
-    page.paper = QSizeF(210, 297);
-    page.orientation = Orientation::Portrait;
-    page.leftMargin = 10;
-    page.rightMargin = 10;
-    page.topMargin = 10;
-    page.bottomMargin = 10;
-    Bericht->setFont(reportFont("Times New Roman", 10));
-    Bericht->setPrintIfEmpty(false);
-    Bericht->setDataSet(DetailTable);
-
-    auto *title = new Band(Bericht, BandType::Title, QStringLiteral("TitleBand1"), 26);
-    auto *titleText = new SysData(title, QStringLiteral("QRSysData1"), SysDataKind::ReportTitle, QRectF(0, 1, 190, 9));
-    titleText->setFont(reportFont("Times New Roman", 20, true));
-    titleText->setAlignment(Qt::AlignHCenter);
-    titleText->setAlignToBand(true);
-    auto *date = new SysData(title, QStringLiteral("QRSysData2"), SysDataKind::Date, QRectF(150, 11, 40, 4));
-    date->setFont(reportFont("Arial", 8));
-    date->setAlignment(Qt::AlignRight);
-    Zeitraum = new Label(title, QStringLiteral("Zeitraum"), QString(), QRectF(0, 17, 190, 6));
-    Zeitraum->setFont(reportFont("Times New Roman", 12, true));
-    Zeitraum->setAlignment(Qt::AlignHCenter);
-    Zeitraum->setAlignToBand(true);
-    kfz = new Label(title, QStringLiteral("kfz"), QString(), QRectF(0, 17, 60, 6));
-    kfz->setFont(reportFont("Times New Roman", 12, true));
+    Bericht = VerbrauchBericht(this, {}, DetailTable);
+    Zeitraum = VerbrauchTitel(Bericht, 26, 190, 17);
+    kfz = new Label(Zeitraum->band(), QStringLiteral("kfz"), QString(), QRectF(0, 17, 60, 6));
+    kfz->setFont(reportFont(Times, 12, true));
     kfz->setFixedLine();
 
     // Read for the sums only.
@@ -83,25 +53,17 @@ void TBe_VerbrauchDS::buildReport()
     detail->setEnabled(false);
 
     auto *summary = new Band(Bericht, BandType::Summary, QStringLiteral("SummaryBand1"), 44);
-    summary->setFont(reportFont("Times New Roman", 12));
-    const struct { const char *label; const char *name; const char *expr; const char *mask; } sums[] = {
-        {"Zeit gesamt:", "zeit", "sum(Std)", "#,### h"},
-        {"Menge gesamt:", "menge", "sum(Menge)", "#,### L"},
-        {"Preis gesamt:", "preis", "sum(Gesamtpreis)", ""},
-    };
+    summary->setFont(reportFont(Times, 12));
     double top = 2;
-    for (const auto &s : sums) {
-        new Label(summary, QLatin1String("l") + QLatin1String(s.name), QLatin1String(s.label), QRectF(0, top, 40, 6));
-        auto *e = new Expr(summary, QLatin1String(s.name), QLatin1String(s.expr), QRectF(40, top, 45, 6));
-        e->setAlignment(Qt::AlignRight);
-        e->setMask(QLatin1String(s.mask));
-        if (QByteArray(s.name) == "preis")
-            preis = e;
-        top += 7;
-    }
+    preis = Summenzeilen(summary,
+                         {{"Zeit gesamt:", "zeit", "sum(Std)", "#,### h"},
+                          {"Menge gesamt:", "menge", "sum(Menge)", "#,### L"},
+                          {"Preis gesamt:", "preis", "sum(Gesamtpreis)", ""}},
+                         top, 40, 45, 6, 7)
+                .last();
     new Shape(summary, QStringLiteral("QRShape1"), ShapeKind::HorzLine, QRectF(0, top, 100, 1));
     top += 2;
-    const QFont bold = reportFont("Times New Roman", 12, true);
+    const QFont bold = reportFont(Times, 12, true);
     auto *avg = new Label(summary, QStringLiteral("lDurchschnitt"), QStringLiteral("Durchschnitt:"), QRectF(0, top, 40, 6));
     avg->setFont(bold);
     const struct { const char *name; const char *expr; } ratios[] = {
@@ -122,25 +84,18 @@ void TBe_VerbrauchDS::buildReport()
         }
         top += 7;
     }
-
-    Bericht->OnPreview = [this] { BerichtPreview(); };
 }
 
 void TBe_VerbrauchDS::FormCreate()
 {
     DetailTable->Open();
-    preis->setMask(QStringLiteral("#,##0.00 ") + platform::sys::CurrencySymbol);
+    preis->setMask(BetragMaske());
     sumpreislabel->setCaption(platform::sys::CurrencySymbol);
 }
 
 void TBe_VerbrauchDS::DetailTableCalcFields(DataSet &dataSet)
 {
     CalcGesamtpreis(dataSet);
-}
-
-void TBe_VerbrauchDS::BerichtPreview()
-{
-    common::PreviewBinding(Bericht);
 }
 
 } // namespace velmora

@@ -2,24 +2,21 @@
 // TBe_VerbrauchDS: the average consumption report. Totals of hours, litres and cost over the
 // filtered records, and litres per hour and cost per litre as ratios of those totals.
 
+#include "common/ReportForm.h"
 #include "platform/db/table.h"
-#include "platform/report/report.h"
-#include "platform/ui/mdi.h"
 
 #include <QPointer>
 
 namespace velmora {
 
-class TBe_VerbrauchDS : public platform::ui::Form
+class TBe_VerbrauchDS : public common::ReportForm
 {
     Q_OBJECT
 public:
     explicit TBe_VerbrauchDS(QWidget *owner = nullptr);
-    ~TBe_VerbrauchDS() override;
 
     platform::db::Table *DetailTable;
 
-    platform::report::Report *Bericht;
     platform::report::Label *Zeitraum;
     platform::report::Label *kfz;
     platform::report::Label *sumpreislabel;
@@ -27,7 +24,6 @@ public:
 
     void FormCreate();
     void DetailTableCalcFields(platform::db::DataSet &dataSet);
-    void BerichtPreview();
 
 private:
     void buildReport();

@@ -1,6 +1,6 @@
 #include "velmora/Standard.h"
 
-#include "platform/report/report.h"
+#include "common/ReportForm.h"
 #include "platform/sys/formats.h"
 
 namespace velmora {
@@ -21,16 +21,6 @@ QString MonatsDatum(int monat, int jahr, bool ende)
     return platform::sys::DateToStr(platform::sys::StrToDate(text));
 }
 
-QFont BerichtSchrift(const QString &family, int points, bool bold, bool italic, bool underline)
-{
-    QFont f(family);
-    f.setPointSize(points);
-    f.setBold(bold);
-    f.setItalic(italic);
-    f.setUnderline(underline);
-    return f;
-}
-
 QString BetragMaske()
 {
     return QStringLiteral("#,##0.00 ") + platform::sys::CurrencySymbol;
@@ -38,12 +28,7 @@ QString BetragMaske()
 
 void BerichtAusgeben(platform::report::Report *bericht, int ziel)
 {
-    if (ziel == 1) {
-        if (bericht->PrinterSetup())
-            bericht->Print();
-    } else {
-        bericht->Preview();
-    }
+    common::PreviewOrPrint(bericht, ziel == 1);
 }
 
 } // namespace velmora

@@ -2,7 +2,6 @@
 // Unit Standard: the first or last day of a month as short date text, and the output step that
 // every report launcher ends with.
 
-#include <QFont>
 #include <QString>
 
 namespace platform::report {
@@ -18,10 +17,6 @@ QString MonatsDatum(int monat, int jahr, bool ende);
 // The choice of the option dialogs' "Ziel": 0 previews (returns when the preview window is
 // closed), 1 shows the printer set-up and prints once it is confirmed.
 void BerichtAusgeben(platform::report::Report *bericht, int ziel);
-
-// A report font: family and size in points, bold, italic and underlined as asked.
-QFont BerichtSchrift(const QString &family, int points, bool bold = false, bool italic = false,
-                     bool underline = false);
 
 // The display mask of amounts in the reports: "#,##0.00 " and the currency symbol.
 QString BetragMaske();

@@ -7,10 +7,23 @@ namespace common {
 
 using namespace platform::report;
 
-ReportForm::ReportForm(QWidget *owner, const char *name) : platform::ui::Form(owner)
+QFont Arial(int points, bool bold, bool italic, bool underline)
+{
+    return reportFont(QStringLiteral("Arial"), points, bold, italic, underline);
+}
+
+QFont TimesNewRoman(int points, bool bold, bool italic, bool underline)
+{
+    return reportFont(QStringLiteral("Times New Roman"), points, bold, italic, underline);
+}
+
+ReportForm::ReportForm(QWidget *owner, const char *name, const PageSetup &page, const QFont &font, bool printIfEmpty,
+                       platform::db::DataSet *dataSet)
+    : platform::ui::Form(owner)
 {
     platform::ui::named(this, name);
     setVisible(false);
+    Bericht = NewReport(this, QStringLiteral("Bericht"), page, font, printIfEmpty, dataSet);
 }
 
 ReportForm::~ReportForm()

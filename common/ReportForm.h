@@ -2,7 +2,7 @@
 // What the suite's report forms share: a hidden form, a report whose preview event shows the
 // suite's preview window, the standard items of its bands (the title across the page, a centred
 // period line, the date, the page number) and the last step of every report dialog, preview or
-// print. Report fonts come from platform::report::reportFont.
+// print.
 
 #include "platform/report/report.h"
 #include "platform/report/textmetrics.h"
@@ -10,17 +10,23 @@
 
 namespace common {
 
-// A report form: a hidden form holding a report and the datasets it reads. The report lets go of
-// its view of them before they go.
+// A report form: a hidden form holding its report "Bericht" (made as NewReport makes it; the
+// dataset may be set later) and the datasets it reads. The report lets go of its view of them
+// before they go.
 class ReportForm : public platform::ui::Form
 {
     Q_OBJECT
 public:
-    ReportForm(QWidget *owner, const char *name);
+    ReportForm(QWidget *owner, const char *name, const platform::report::PageSetup &page, const QFont &font,
+               bool printIfEmpty, platform::db::DataSet *dataSet = nullptr);
     ~ReportForm() override;
 
-    platform::report::Report *Bericht = nullptr;
+    platform::report::Report *Bericht;
 };
+
+// The suite's report fonts.
+QFont Arial(int points, bool bold = false, bool italic = false, bool underline = false);
+QFont TimesNewRoman(int points, bool bold = false, bool italic = false, bool underline = false);
 
 // A new report of a report form: its page set-up, base font, whether it prints with its main
 // dataset empty, and that dataset; its preview event is the preview binding.

@@ -1,20 +1,14 @@
 #include "kontira/BContainer.h"
 
+#include "kontira/Bericht.h"
 #include "kontira/Daten.h"
 
 namespace kontira {
 
 using namespace platform::report;
+using common::Arial;
 
 namespace {
-
-const QString Money = QStringLiteral("#,##0.00 €");
-const QString Hours = QStringLiteral("0.0 h");
-
-QFont arial(int points, bool bold = false)
-{
-    return reportFont(QStringLiteral("Arial"), points, bold);
-}
 
 // Columns of the job line, left edge and width in mm (the page is 267 mm wide).
 enum Column { cDatum, cPosNr, cFuss, cCtrTyp, cCtrNr, cGewicht, cAufnahme, cAktion, cAdresse, cRueckgabe,
@@ -43,7 +37,9 @@ QRectF cell(Column c, double top = 0.5, double height = 4.5)
 
 } // namespace
 
-TBeContainer::TBeContainer(QWidget *owner) : common::ReportForm(owner, "BeContainer")
+TBeContainer::TBeContainer(QWidget *owner)
+    : common::ReportForm(owner, "BeContainer", {.orientation = Orientation::Landscape, .leftMargin = 20}, Arial(10),
+                         true, Data->Q_BerichtCtr)
 {
     buildReport();
 }
@@ -51,25 +47,23 @@ TBeContainer::TBeContainer(QWidget *owner) : common::ReportForm(owner, "BeContai
 void TBeContainer::buildReport()
 {
     platform::db::DataSet *q = Data->Q_BerichtCtr;
-    Bericht = common::NewReport(this, QStringLiteral("Bericht"),
-                                {.orientation = Orientation::Landscape, .leftMargin = 20}, arial(10), true, q);
     const double width = 267;
 
     Gruppenkopf = new Band(Bericht, BandType::GroupHeader, QStringLiteral("Gruppenkopf"), 16);
     Gruppenkopf->setExpression(QStringLiteral("Kunde"));
     Gruppenkopf->setForceNewPage(true);
     Titel1 = new Label(Gruppenkopf, QStringLiteral("Titel1"), QString(), QRectF(0, 1, 150, 6));
-    Titel1->setFont(arial(12));
+    Titel1->setFont(Arial(12));
     Zeitraum = new Label(Gruppenkopf, QStringLiteral("Zeitraum"), QString(), QRectF(width - 80, 1, 80, 5));
-    Zeitraum->setFont(arial(10, true));
+    Zeitraum->setFont(Arial(10, true));
     Zeitraum->setAlignment(Qt::AlignRight);
     lGruppe = new DBText(Gruppenkopf, QStringLiteral("lGruppe"), q, QStringLiteral("Kunde"), QRectF(0, 8, width, 6));
-    lGruppe->setFont(arial(12, true));
+    lGruppe->setFont(Arial(12, true));
     lGruppe->setFixedLine();
 
     ChildBand1 = new Band(Bericht, BandType::Child, QStringLiteral("ChildBand1"), 6);
     ChildBand1->setParentBand(Gruppenkopf);
-    ChildBand1->setFont(arial(9, true));
+    ChildBand1->setFont(Arial(9, true));
     ChildBand1->frame().bottom = true;
     for (int c = 0; c < ColumnCount; ++c) {
         auto *heading = new Label(ChildBand1, QStringLiteral("QRLabel%1").arg(c + 1),
@@ -98,13 +92,13 @@ void TBeContainer::buildReport()
     field(cAdresse, "Adresse", "Adresse")->setStretching();
     field(cRueckgabe, "Rueckgabe", "Rueckgabe");
     lNetto = field(cNetto, "lNetto", "NettoKunde");
-    lNetto->setMask(Money);
+    lNetto->setMask(MoneyMask);
     lUezeit = field(cUezeit, "lUezeit", "Ueberzeit");
-    lUezeit->setMask(Hours);
+    lUezeit->setMask(HoursMask);
     lUezeitEUR = new Expr(BandDetails, QStringLiteral("lUezeitEUR"), QStringLiteral("(ueberzeit*KuStunde)"), cell(cUezeitEUR));
     lGesamt = new Expr(BandDetails, QStringLiteral("lGesamt"), QStringLiteral("Nettokunde+(ueberzeit*KuStunde)"), cell(cGesamt));
     for (Expr *e : {lUezeitEUR, lGesamt}) {
-        e->setMask(Money);
+        e->setMask(MoneyMask);
         e->setAlignment(Qt::AlignRight);
         e->setFixedLine();
     }
@@ -113,7 +107,7 @@ void TBeContainer::buildReport()
     BandErweitert->setParentBand(BandDetails);
     lBesonderheiten = new Label(BandErweitert, QStringLiteral("QRLabel15"), QStringLiteral("Besonderheiten"),
                                 QRectF(Columns[cPosNr].left, 0, 40, 4));
-    lBesonderheiten->setFont(arial(8, true));
+    lBesonderheiten->setFont(Arial(8, true));
     DBbesonderheiten = new DBText(BandErweitert, QStringLiteral("DBbesonderheiten"), q,
                                   QStringLiteral("BesonderheitenKunde"),
                                   QRectF(Columns[cPosNr].left, 4, Columns[cRueckgabe].left + Columns[cRueckgabe].width - Columns[cPosNr].left, 4.5));
@@ -130,10 +124,10 @@ void TBeContainer::buildReport()
         e->frame().bottom = true;
         return e;
     };
-    SumNetto = sum(cNetto, "SumNetto", "sum(nettokunde)", Money);
-    SumUeberzeit = sum(cUezeit, "SumUeberzeit", "sum(Ueberzeit)", Hours);
-    SumUeZeitEUR = sum(cUezeitEUR, "SumUeZeitEUR", "sum((ueberzeit*KuStunde))", Money);
-    SumGesamt = sum(cGesamt, "SumGesamt", "sum(Nettokunde+(ueberzeit*KuStunde))", Money);
+    SumNetto = sum(cNetto, "SumNetto", "sum(nettokunde)", MoneyMask);
+    SumUeberzeit = sum(cUezeit, "SumUeberzeit", "sum(Ueberzeit)", HoursMask);
+    SumUeZeitEUR = sum(cUezeitEUR, "SumUeZeitEUR", "sum((ueberzeit*KuStunde))", MoneyMask);
+    SumGesamt = sum(cGesamt, "SumGesamt", "sum(Nettokunde+(ueberzeit*KuStunde))", MoneyMask);
 
     SummaryBand1 = new Band(Bericht, BandType::Summary, QStringLiteral("SummaryBand1"), 5);
     QRBand1 = new Band(Bericht, BandType::GroupFooter, QStringLiteral("QRBand1"), 5);

@@ -1,20 +1,14 @@
 #include "kontira/BZEB.h"
 
+#include "kontira/Bericht.h"
 #include "kontira/Daten.h"
 
 namespace kontira {
 
 using namespace platform::report;
+using common::Arial;
 
 namespace {
-
-const QString Money = QStringLiteral("#,##0.00 €");
-const QString Hours = QStringLiteral("0.0 h");
-
-QFont arial(int points, bool bold = false)
-{
-    return reportFont(QStringLiteral("Arial"), points, bold);
-}
 
 struct ColumnSpec
 {
@@ -69,15 +63,17 @@ const SumSpec Sums[] = {
 QString maskOf(const ColumnSpec &c)
 {
     if (c.mask[0] == 'm')
-        return Money;
+        return MoneyMask;
     if (c.mask[0] == 'h')
-        return Hours;
+        return HoursMask;
     return QString();
 }
 
 } // namespace
 
-TBeZEB::TBeZEB(QWidget *owner) : common::ReportForm(owner, "BeZEB")
+TBeZEB::TBeZEB(QWidget *owner)
+    : common::ReportForm(owner, "BeZEB", {.orientation = Orientation::Landscape, .leftMargin = 15}, Arial(10), true,
+                         Data->Q_BerichtZEB)
 {
     buildReport();
 }
@@ -85,16 +81,14 @@ TBeZEB::TBeZEB(QWidget *owner) : common::ReportForm(owner, "BeZEB")
 void TBeZEB::buildReport()
 {
     platform::db::DataSet *q = Data->Q_BerichtZEB;
-    Bericht = common::NewReport(this, QStringLiteral("Bericht"),
-                                {.orientation = Orientation::Landscape, .leftMargin = 15}, arial(10), true, q);
     const double width = 272;
 
     PageHeaderBand1 = new Band(Bericht, BandType::PageHeader, QStringLiteral("PageHeaderBand1"), 17);
-    PageHeaderBand1->setFont(arial(10, true));
+    PageHeaderBand1->setFont(Arial(10, true));
     PageHeaderBand1->frame().bottom = true;
-    Titel = common::TitleText(PageHeaderBand1, QStringLiteral("QRSysData1"), QRectF(0, 1, width, 7), arial(14, true));
+    Titel = common::TitleText(PageHeaderBand1, QStringLiteral("QRSysData1"), QRectF(0, 1, width, 7), Arial(14, true));
     Zeitraum = new Label(PageHeaderBand1, QStringLiteral("Zeitraum"), QString(), QRectF(width - 70, 2, 70, 6));
-    Zeitraum->setFont(arial(12, true));
+    Zeitraum->setFont(Arial(12, true));
     Zeitraum->setAlignment(Qt::AlignRight);
 
     DetailBand1 = new Band(Bericht, BandType::Detail, QStringLiteral("DetailBand1"), 5.5);
@@ -103,7 +97,7 @@ void TBeZEB::buildReport()
         const bool right = c.mask[0] != '\0' || QLatin1String(c.name) == QLatin1String("Gewicht");
         auto *heading = new Label(PageHeaderBand1, QStringLiteral("QRLabel%1").arg(++n), QString::fromUtf8(c.heading),
                                   QRectF(c.left, 11, c.width, 5));
-        heading->setFont(arial(9, true));
+        heading->setFont(Arial(9, true));
         heading->setFixedLine();
         TextItem *item;
         if (c.field) {
@@ -132,14 +126,14 @@ void TBeZEB::buildReport()
         const ColumnSpec &c = Columns[s.column];
         auto *e = new Expr(SummaryBand1, QLatin1String(s.name), QLatin1String(s.expression),
                            QRectF(c.left, 1, c.width, 4.5));
-        e->setMask(Money);
+        e->setMask(MoneyMask);
         e->setAlignment(Qt::AlignRight);
         e->frame().top = true;
     }
 
     PageFooterBand1 = new Band(Bericht, BandType::PageFooter, QStringLiteral("PageFooterBand1"), 6);
     Seite = common::PageNumberText(PageFooterBand1, QStringLiteral("QRSysData2"), QRectF(width - 30, 1, 30, 4),
-                                   QStringLiteral("- "), arial(8));
+                                   QStringLiteral("- "), Arial(8));
     Seite->setAlignToBand(true);
 }
 

@@ -38,6 +38,12 @@ QString PeriodLine(const QString &format, const QDate &von, const QDate &bis);
 // today's month and year (without running their handlers).
 void SetUpPeriodChoice(platform::ui::ComboBox *Monatbox, platform::ui::UpDown *Jahr);
 
+// --- the report forms ------------------------------------------------------------------------
+
+// The masks of the report forms' money and hours.
+inline const QString MoneyMask = QStringLiteral("#,##0.00 €");
+inline const QString HoursMask = QStringLiteral("0.0 h");
+
 // --- the report dialog -----------------------------------------------------------------------
 
 class TFBericht : public platform::ui::Dialog

@@ -9,16 +9,12 @@
 namespace trassel {
 
 using namespace platform::report;
+using common::Arial;
 using platform::db::ftDateTime;
 using platform::db::ftFloat;
 using platform::db::ftString;
 
 namespace {
-
-QFont arial(int points, bool bold = false)
-{
-    return reportFont(QStringLiteral("Arial"), points, bold);
-}
 
 } // namespace
 
@@ -38,18 +34,18 @@ Tbanzahlzuege::Tbanzahlzuege(QObject *owner) : QObject(owner)
     Tabelle->SQL().Add(QStringLiteral("ORDER BY Stamm_Terminal.Zug;"));
 
     Bericht = common::NewReport(this, QStringLiteral("Bericht"), {.leftMargin = 20, .columns = 2, .columnSpace = 1},
-                                arial(10), true, Tabelle);
+                                Arial(10), true, Tabelle);
     Bericht->setReportTitle(QStringLiteral("Anzahl der Züge"));
 
     // The bands below the title are one column wide: (180 - 1) / 2 mm.
     const double column = 89.5;
 
     TitleBand1 = new Band(Bericht, BandType::Title, QStringLiteral("TitleBand1"), 14);
-    QRSysData1 = common::TitleText(TitleBand1, QStringLiteral("QRSysData1"), QRectF(0, 2, 180, 10), arial(20, true));
+    QRSysData1 = common::TitleText(TitleBand1, QStringLiteral("QRSysData1"), QRectF(0, 2, 180, 10), Arial(20, true));
 
     // A column heading that no group refers to: kept, never printed.
     header = new Band(Bericht, BandType::GroupHeader, QStringLiteral("header"), 6);
-    header->setFont(arial(10, true));
+    header->setFont(Arial(10, true));
     QRLabel1 = new Label(header, QStringLiteral("QRLabel1"), QStringLiteral("Zug"), QRectF(2, 1, 15, 4));
     QRLabel2 = new Label(header, QStringLiteral("QRLabel2"), QStringLiteral("Terminal"), QRectF(20, 1, 40, 4));
     QRLabel3 = new Label(header, QStringLiteral("QRLabel3"), QStringLiteral("Anzahl"), QRectF(70, 1, 15, 4));
@@ -58,7 +54,7 @@ Tbanzahlzuege::Tbanzahlzuege(QObject *owner) : QObject(owner)
     QRGroup1->setExpression(QStringLiteral("tabelle.zug+tabelle.terminal"));
     QRExpr1 = new Expr(QRGroup1, QStringLiteral("QRExpr1"), QStringLiteral("Tabelle.Terminal + ' ('+tabelle.zug+')'"),
                        QRectF(0, 1, column, 5));
-    QRExpr1->setFont(arial(12, true));
+    QRExpr1->setFont(Arial(12, true));
     QRGroup1->BeforePrint = [this](Band *b, bool &print) { QRGroup1BeforePrint(b, print); };
 
     details = new Band(Bericht, BandType::Detail, QStringLiteral("details"), 5);
@@ -70,7 +66,7 @@ Tbanzahlzuege::Tbanzahlzuege(QObject *owner) : QObject(owner)
     anzlabel = new Label(footer, QStringLiteral("anzlabel"), QString(), QRectF(2, 1, 25, 4));
     exp = new Expr(footer, QStringLiteral("exp"), QStringLiteral("Tabelle.Terminal + ' ('+tabelle.zug+')'"),
                    QRectF(28, 1, column - 28, 4));
-    exp->setFont(arial(10));
+    exp->setFont(Arial(10));
     exp->setFixedLine();
     footer->BeforePrint = [this](Band *b, bool &print) { footerBeforePrint(b, print); };
 }

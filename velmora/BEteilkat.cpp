@@ -14,14 +14,9 @@
 namespace velmora {
 
 using namespace platform::report;
+using common::Arial;
+using common::TimesNewRoman;
 using platform::sys::Format;
-
-namespace {
-
-const QString Arial = QStringLiteral("Arial");
-const QString Times = QStringLiteral("Times New Roman");
-
-} // namespace
 
 TBeEteilkat::TBeEteilkat(QObject *owner) : QObject(owner)
 {
@@ -38,18 +33,18 @@ TBeEteilkat::TBeEteilkat(QObject *owner) : QObject(owner)
     Query2->SQL().Add(QStringLiteral("order by Kategorie,datum, reparaturen.id, austausch.id"));
     Query2->SetFiltered(true);
 
-    Bericht = common::NewReport(this, QStringLiteral("Bericht"), {}, reportFont(Arial, 10), false, Query2);
+    Bericht = common::NewReport(this, QStringLiteral("Bericht"), {}, Arial(10), false, Query2);
     const double width = 190;
 
     TitleBand1 = new Band(Bericht, BandType::Title, QStringLiteral("TitleBand1"), 22);
-    common::TitleText(TitleBand1, QStringLiteral("QRSysData1"), QRectF(0, 4, width, 10), reportFont(Arial, 20, true));
-    Zeitraum = common::CentredLabel(TitleBand1, QStringLiteral("Zeitraum"), QStringLiteral("Ze"), QRectF(0, 16, width, 5),
-                                    reportFont(Arial, 10));
-    common::DateText(TitleBand1, QStringLiteral("QRSysData2"), QRectF(width - 40, 0, 40, 4), reportFont(Arial, 8));
+    common::TitleText(TitleBand1, QStringLiteral("QRSysData1"), QRectF(0, 4, width, 10), Arial(20, true));
+    Zeitraum = common::CentredLabel(TitleBand1, QStringLiteral("Zeitraum"), QStringLiteral("Ze"),
+                                    QRectF(0, 16, width, 5), Arial(10));
+    common::DateText(TitleBand1, QStringLiteral("QRSysData2"), QRectF(width - 40, 0, 40, 4), Arial(8));
 
     // Columns: part, hours, amount, invoice date, vehicle.
     ColumnHeaderBand1 = new Band(Bericht, BandType::ColumnHeader, QStringLiteral("ColumnHeaderBand1"), 7);
-    ColumnHeaderBand1->setFont(reportFont(Arial, 9, true));
+    ColumnHeaderBand1->setFont(Arial(9, true));
     new Label(ColumnHeaderBand1, QStringLiteral("QRLabel1"), QStringLiteral("Ersatzteil"), QRectF(5, 1, 55, 5));
     auto *stunden = new Label(ColumnHeaderBand1, QStringLiteral("QRLabel2"), QStringLiteral("Betriebsstunden"),
                               QRectF(62, 1, 28, 5));
@@ -62,10 +57,10 @@ TBeEteilkat::TBeEteilkat(QObject *owner) : QObject(owner)
     QRGroup1->setExpression(QStringLiteral("Query2.Kategorie"));
     auto *kategorie = new DBText(QRGroup1, QStringLiteral("Kategorie"), Query2, QStringLiteral("Kategorie"),
                                  QRectF(0, 1.5, 120, 6));
-    kategorie->setFont(reportFont(Times, 12, true, true));
+    kategorie->setFont(TimesNewRoman(12, true, true));
 
     DetailBand1 = new Band(Bericht, BandType::Detail, QStringLiteral("DetailBand1"), 5.5);
-    DetailBand1->setFont(reportFont(Times, 10));
+    DetailBand1->setFont(TimesNewRoman(10));
     auto *teil = new DBText(DetailBand1, QStringLiteral("Ersatzteil"), Query2, QStringLiteral("Ersatzteil"),
                             QRectF(5, 0.5, 55, 4.5));
     teil->setFixedLine();
@@ -87,14 +82,14 @@ TBeEteilkat::TBeEteilkat(QObject *owner) : QObject(owner)
     QRGroup1->setFooterBand(Footer);
     new Shape(Footer, QStringLiteral("QRShape1"), ShapeKind::HorzLine, QRectF(92, 0, 30, 1));
     sumbetrag = new Expr(Footer, QStringLiteral("sumbetrag"), QStringLiteral("sum(betrag)"), QRectF(92, 1.5, 30, 4.5));
-    sumbetrag->setFont(reportFont(Arial, 9, true));
+    sumbetrag->setFont(Arial(9, true));
     sumbetrag->setAlignment(Qt::AlignRight);
     sumbetrag->setFixedLine();
     sumbetrag->setResetAfterPrint(true);
 
     PageFooterBand1 = new Band(Bericht, BandType::PageFooter, QStringLiteral("PageFooterBand1"), 6);
     common::PageNumberText(PageFooterBand1, QStringLiteral("QRSysData3"), QRectF(width - 30, 1, 30, 4), QString(),
-                           reportFont(Arial, 8));
+                           Arial(8));
 
     FormCreate();
 }

@@ -9,19 +9,6 @@ using namespace platform::db;
 
 QPointer<TBeReparatur> BeReparatur;
 
-namespace {
-
-// The invoice columns: each invoice has its heading line above its values.
-const Rechnungsspalte Spalten[] = {
-    {"Datum", "Datum", 0, 22},
-    {"RecNr", "Rec-Nr", 24, 30},
-    {"Firma", "Firma", 56, 60},
-    {"Kurztitel", "Kurztitel", 118, 45},
-    {"betrag", "Betrag", 165, 25},
-};
-
-} // namespace
-
 TBeReparatur::TBeReparatur(QObject *owner) : TRechnungsBericht(owner, "BeReparatur", 10, 190)
 {
     DataSource1 = platform::ui::make<DataSource>(this, "DataSource1");
@@ -42,7 +29,8 @@ TBeReparatur::TBeReparatur(QObject *owner) : TRechnungsBericht(owner, "BeReparat
 
     const double width = m_width;
     DetailBand1 = new Band(bericht, BandType::Detail, QStringLiteral("DetailBand1"), 12);
-    addSpalten(DetailBand1, 6.5, Spalten);
+    // Each invoice: its heading line, then its values.
+    addSpalten(DetailBand1, 6.5, {{{0, 22}, {24, 30}, {56, 60}, {118, 45}, {165, 25}}});
 
     // The description from the Rec-Nr column to the right edge, growing with its text.
     ChildBand1 = new Band(bericht, BandType::Child, QStringLiteral("ChildBand1"), 5.5);
@@ -70,19 +58,6 @@ TBeReparatur::TBeReparatur(QObject *owner) : TRechnungsBericht(owner, "BeReparat
     notiz->setStretching();
 
     sumbetrag = addSumme(QStringLiteral("sumbetrag"));
-}
-
-TBeReparatur *TBeReparatur::Create(QObject *owner)
-{
-    return NeueBerichtsform(owner, BeReparatur);
-}
-
-TBeReparatur::~TBeReparatur()
-{
-    // The report lets go of its view of the tables before they go.
-    delete bericht;
-    delete Austausch;
-    delete Reparaturen;
 }
 
 void TBeReparatur::FormCreate()

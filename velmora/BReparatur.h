@@ -6,6 +6,11 @@
 
 namespace velmora {
 
+class TBeReparatur;
+
+// The newest repair invoice report form.
+extern QPointer<TBeReparatur> BeReparatur;
+
 class TBeReparatur : public TRechnungsBericht
 {
     Q_OBJECT
@@ -13,8 +18,7 @@ public:
     explicit TBeReparatur(QObject *owner = nullptr);
     // A new form with its tables open (FormCreate); when they cannot be opened the error is raised
     // and the form stays with its owner.
-    static TBeReparatur *Create(QObject *owner);
-    ~TBeReparatur() override;
+    static TBeReparatur *Create(QObject *owner) { return NeueBerichtsform(owner, BeReparatur); }
 
     platform::db::DataSource *DataSource1;
     platform::db::Table *Austausch;
@@ -25,9 +29,6 @@ public:
 
     void FormCreate() override;
 };
-
-// The newest repair invoice report form.
-extern QPointer<TBeReparatur> BeReparatur;
 
 // The launcher of the main window: the repair report dialog, then a new report form filled from
 // its results, previewed or printed.

@@ -6,6 +6,11 @@
 
 namespace velmora {
 
+class TBeReparaturListe;
+
+// The newest repair list form.
+extern QPointer<TBeReparaturListe> BeReparaturListe;
+
 class TBeReparaturListe : public TRechnungsBericht
 {
     Q_OBJECT
@@ -13,15 +18,11 @@ public:
     explicit TBeReparaturListe(QObject *owner = nullptr);
     // A new form with its table open (FormCreate); when it cannot be opened the error is raised
     // and the form stays with its owner.
-    static TBeReparaturListe *Create(QObject *owner);
-    ~TBeReparaturListe() override;
+    static TBeReparaturListe *Create(QObject *owner) { return NeueBerichtsform(owner, BeReparaturListe); }
 
     platform::report::Band *ColumnHeaderBand1;
     platform::report::Expr *SUMBETRAG;
 };
-
-// The newest repair list form.
-extern QPointer<TBeReparaturListe> BeReparaturListe;
 
 // The launcher of the main window: the repair report dialog, then a new list filled from its
 // results, previewed or printed.

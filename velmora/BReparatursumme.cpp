@@ -12,14 +12,13 @@
 namespace velmora {
 
 using namespace platform::report;
+using common::Arial;
 using namespace platform::db;
 using platform::sys::Currency;
 
 QPointer<Tbereparatursumme> bereparatursumme;
 
 namespace {
-
-const QString Arial = QStringLiteral("Arial");
 
 QString Betrag(Currency value)
 {
@@ -54,22 +53,22 @@ Tbereparatursumme::Tbereparatursumme(QObject *owner) : QObject(owner)
     Reparaturen->AddField(QStringLiteral("Datum"), ftDate);
     Reparaturen->AddField(QStringLiteral("Betrag"), ftCurrency)->SetCurrency(true);
 
-    bericht = common::NewReport(this, QStringLiteral("bericht"), {.leftMargin = 20}, reportFont(Arial, 10), true,
+    bericht = common::NewReport(this, QStringLiteral("bericht"), {.leftMargin = 20}, Arial(10), true,
                                 Fahrzeug);
     bericht->BeforePrint = [this](Report *, bool &) { berichtBeforePrint(); };
     const double width = 180;
 
     TitleBand1 = new Band(bericht, BandType::Title, QStringLiteral("TitleBand1"), 24);
-    common::TitleText(TitleBand1, QStringLiteral("QRSysData1"), QRectF(0, 4, width, 10), reportFont(Arial, 20, true));
+    common::TitleText(TitleBand1, QStringLiteral("QRSysData1"), QRectF(0, 4, width, 10), Arial(20, true));
     Zeitraum = common::CentredLabel(TitleBand1, QStringLiteral("Zeitraum"), QStringLiteral("Zeitraum"),
-                                    QRectF(0, 16, width, 6), reportFont(Arial, 12, true));
+                                    QRectF(0, 16, width, 6), Arial(12, true));
     lfahrzeug = new Label(TitleBand1, QStringLiteral("lfahrzeug"), QStringLiteral("Fahrzeug"), QRectF(width - 60, 16, 60, 6));
-    lfahrzeug->setFont(reportFont(Arial, 12, true));
+    lfahrzeug->setFont(Arial(12, true));
     lfahrzeug->setAlignment(Qt::AlignRight);
-    common::DateText(TitleBand1, QStringLiteral("QRSysData2"), QRectF(width - 40, 0, 40, 4), reportFont(Arial, 8));
+    common::DateText(TitleBand1, QStringLiteral("QRSysData2"), QRectF(width - 40, 0, 40, 4), Arial(8));
 
     ColumnHeaderBand1 = new Band(bericht, BandType::ColumnHeader, QStringLiteral("ColumnHeaderBand1"), 7);
-    ColumnHeaderBand1->setFont(reportFont(Arial, 9, true, false, true));
+    ColumnHeaderBand1->setFont(Arial(9, true, false, true));
     new Label(ColumnHeaderBand1, QStringLiteral("QRLabel1"), QStringLiteral("Fahrzeug"), QRectF(0, 1, 80, 5));
     auto *netto = new Label(ColumnHeaderBand1, QStringLiteral("QRLabel2"), QStringLiteral("Netto"), QRectF(90, 1, 40, 5));
     netto->setAlignment(Qt::AlignRight);
@@ -87,7 +86,7 @@ Tbereparatursumme::Tbereparatursumme(QObject *owner) : QObject(owner)
     DetailBand1->BeforePrint = [this](Band *, bool &print) { DetailBand1BeforePrint(print); };
 
     SummaryBand1 = new Band(bericht, BandType::Summary, QStringLiteral("SummaryBand1"), 8);
-    SummaryBand1->setFont(reportFont(Arial, 10, true));
+    SummaryBand1->setFont(Arial(10, true));
     lnettoG = new Label(SummaryBand1, QStringLiteral("lnettoG"), QString(), QRectF(90, 2, 40, 5));
     lnettoG->setAlignment(Qt::AlignRight);
     lbruttoG = new Label(SummaryBand1, QStringLiteral("lbruttoG"), QString(), QRectF(140, 2, 40, 5));

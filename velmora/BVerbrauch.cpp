@@ -6,17 +6,13 @@
 namespace velmora {
 
 using namespace platform::report;
+using common::Arial;
 using namespace platform::db;
 
 QPointer<TBe_Verbrauch> Be_Verbrauch;
 
-namespace {
-
-const QString Arial = QStringLiteral("Arial");
-
-} // namespace
-
-TBe_Verbrauch::TBe_Verbrauch(QWidget *owner) : TVerbrauchBericht(owner, "Be_Verbrauch", true)
+TBe_Verbrauch::TBe_Verbrauch(QWidget *owner)
+    : TVerbrauchBericht(owner, "Be_Verbrauch", {.columns = 2, .columnSpace = 6}, true)
 {
     buildReport();
     // A table that cannot be opened stops the launch with its error.
@@ -25,7 +21,6 @@ TBe_Verbrauch::TBe_Verbrauch(QWidget *owner) : TVerbrauchBericht(owner, "Be_Verb
 
 void TBe_Verbrauch::buildReport()
 {
-    Bericht = VerbrauchBericht(this, {.columns = 2, .columnSpace = 6}, MasterTable);
     const double width = (210 - 20 - 6) / 2.0;
     Zeitraum = VerbrauchTitel(Bericht, 24, 190, 16);
 
@@ -33,7 +28,7 @@ void TBe_Verbrauch::buildReport()
     const Col cols[] = {{"Datum", "Datum", 0, 18}, {"Std", "Std", 19, 12}, {"Menge", "Menge", 32, 14},
                         {"verbrauchstd", "Verbrauch / Std", 47, 22}, {"Gesamtpreis", "Preis", 70, width - 70}};
     auto *header = new Band(Bericht, BandType::ColumnHeader, QStringLiteral("ColumnHeaderBand1"), 6);
-    header->setFont(reportFont(Arial, 8));
+    header->setFont(Arial(8));
     for (const Col &c : cols) {
         auto *l = new Label(header, QLatin1String("l") + QLatin1String(c.name), QString::fromUtf8(c.caption),
                             QRectF(c.left, 1, c.width, 4));
@@ -46,7 +41,7 @@ void TBe_Verbrauch::buildReport()
     detail->frame().bottom = true;
     auto *name = new DBText(detail, QStringLiteral("Fahrzeug"), MasterTable, QStringLiteral("Fahrzeug"),
                             QRectF(0, 1, width, 6));
-    name->setFont(reportFont(Arial, 14, true));
+    name->setFont(Arial(14, true));
     name->setFixedLine();
 
     auto *sub = new Band(Bericht, BandType::SubDetail, QStringLiteral("QRSubDetail1"), 5);
@@ -57,7 +52,7 @@ void TBe_Verbrauch::buildReport()
     group->setExpression(QStringLiteral("DetailTable.Vtyp"));
     auto *typ = new Expr(group, QStringLiteral("Verbrauch"), QStringLiteral("DetailTable.Verbrauch"),
                          QRectF(0, 0.5, width, 5));
-    typ->setFont(reportFont(Arial, 12, true));
+    typ->setFont(Arial(12, true));
     for (const Col &c : cols) {
         auto *t = new DBText(sub, QLatin1String(c.name), DetailTable, QLatin1String(c.name),
                              QRectF(c.left, 0.5, c.width, 4.5));

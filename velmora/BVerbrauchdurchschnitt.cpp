@@ -10,17 +10,13 @@
 namespace velmora {
 
 using namespace platform::report;
+using common::TimesNewRoman;
 using namespace platform::db;
 
 QPointer<TBe_VerbrauchDS> Be_VerbrauchDS;
 
-namespace {
-
-const QString Times = QStringLiteral("Times New Roman");
-
-} // namespace
-
-TBe_VerbrauchDS::TBe_VerbrauchDS(QWidget *owner) : common::ReportForm(owner, "Be_VerbrauchDS")
+TBe_VerbrauchDS::TBe_VerbrauchDS(QWidget *owner)
+    : common::ReportForm(owner, "Be_VerbrauchDS", {}, TimesNewRoman(10), false)
 {
     DetailTable = platform::ui::make<Table>(this, "DetailTable");
     DetailTable->SetDatabaseName(QStringLiteral("zeb"));
@@ -34,6 +30,7 @@ TBe_VerbrauchDS::TBe_VerbrauchDS(QWidget *owner) : common::ReportForm(owner, "Be
     DetailTable->AddField(QStringLiteral("Preis"), ftCurrency)->SetCurrency(true);
     AddGesamtpreisField(*DetailTable);
     DetailTable->OnCalcFields = [this](DataSet &d) { DetailTableCalcFields(d); };
+    Bericht->setDataSet(DetailTable);
 
     buildReport();
     // A table that cannot be opened stops the launch with its error.
@@ -42,10 +39,9 @@ TBe_VerbrauchDS::TBe_VerbrauchDS(QWidget *owner) : common::ReportForm(owner, "Be
 
 void TBe_VerbrauchDS::buildReport()
 {
-    Bericht = VerbrauchBericht(this, {}, DetailTable);
     Zeitraum = VerbrauchTitel(Bericht, 26, 190, 17);
     kfz = new Label(Zeitraum->band(), QStringLiteral("kfz"), QString(), QRectF(0, 17, 60, 6));
-    kfz->setFont(reportFont(Times, 12, true));
+    kfz->setFont(TimesNewRoman(12, true));
     kfz->setFixedLine();
 
     // Read for the sums only.
@@ -53,7 +49,7 @@ void TBe_VerbrauchDS::buildReport()
     detail->setEnabled(false);
 
     auto *summary = new Band(Bericht, BandType::Summary, QStringLiteral("SummaryBand1"), 44);
-    summary->setFont(reportFont(Times, 12));
+    summary->setFont(TimesNewRoman(12));
     double top = 2;
     preis = Summenzeilen(summary,
                          {{"Zeit gesamt:", "zeit", "sum(Std)", "#,### h"},
@@ -63,7 +59,7 @@ void TBe_VerbrauchDS::buildReport()
                 .last();
     new Shape(summary, QStringLiteral("QRShape1"), ShapeKind::HorzLine, QRectF(0, top, 100, 1));
     top += 2;
-    const QFont bold = reportFont(Times, 12, true);
+    const QFont bold = TimesNewRoman(12, true);
     auto *avg = new Label(summary, QStringLiteral("lDurchschnitt"), QStringLiteral("Durchschnitt:"), QRectF(0, top, 40, 6));
     avg->setFont(bold);
     const struct { const char *name; const char *expr; } ratios[] = {

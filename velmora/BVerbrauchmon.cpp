@@ -7,14 +7,13 @@
 namespace velmora {
 
 using namespace platform::report;
+using common::Arial;
+using common::TimesNewRoman;
 using namespace platform::db;
 
 QPointer<TBe_Verbrauchmon> Be_Verbrauchmon;
 
 namespace {
-
-const QString Arial = QStringLiteral("Arial");
-const QString Times = QStringLiteral("Times New Roman");
 
 const char *const Monate[] = {"Januar", "Februar", "März", "April", "Mai", "Juni", "Juli",
                               "August", "September", "Oktober", "November", "Dezember"};
@@ -34,7 +33,8 @@ QStringList MonatsZellen(const MonatsWerte &werte)
     return cells;
 }
 
-TBe_Verbrauchmon::TBe_Verbrauchmon(QWidget *owner) : TVerbrauchBericht(owner, "Be_Verbrauchmon", false)
+TBe_Verbrauchmon::TBe_Verbrauchmon(QWidget *owner)
+    : TVerbrauchBericht(owner, "Be_Verbrauchmon", {.orientation = Orientation::Landscape}, false)
 {
     buildReport();
     // A table that cannot be opened stops the launch with its error.
@@ -43,24 +43,23 @@ TBe_Verbrauchmon::TBe_Verbrauchmon(QWidget *owner) : TVerbrauchBericht(owner, "B
 
 void TBe_Verbrauchmon::buildReport()
 {
-    Bericht = VerbrauchBericht(this, {.orientation = Orientation::Landscape}, MasterTable);
     const double width = 297 - 20;
     Zeitraum = VerbrauchTitel(Bericht, 24, width, 16);
 
     DetailBand1 = new Band(Bericht, BandType::Detail, QStringLiteral("DetailBand1"), 42);
     auto *name = new DBText(DetailBand1, QStringLiteral("Fahrzeug"), MasterTable, QStringLiteral("Fahrzeug"),
                             QRectF(0, 1, 150, 6));
-    name->setFont(reportFont(Arial, 14, true));
+    name->setFont(Arial(14, true));
     name->setFixedLine();
     new Shape(DetailBand1, QStringLiteral("QRShape1"), ShapeKind::HorzLine, QRectF(0, 8, width, 1));
     const double first = 22, cell = (width - first) / 12.0;
     auto *monat = new Label(DetailBand1, QStringLiteral("lMonat"), QStringLiteral("Monat"), QRectF(0, 11, first, 5));
-    monat->setFont(reportFont(Times, 10, true));
+    monat->setFont(TimesNewRoman(10, true));
     monat->frame().bottom = true;
     for (int m = 0; m < 12; ++m) {
         auto *h = new Label(DetailBand1, QStringLiteral("lMonat%1").arg(m + 1), QString::fromUtf8(Monate[m]),
                             QRectF(first + m * cell, 11, cell, 5));
-        h->setFont(reportFont(Times, 10, true));
+        h->setFont(TimesNewRoman(10, true));
         h->setAlignment(Qt::AlignRight);
         h->frame().bottom = true;
     }

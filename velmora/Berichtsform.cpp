@@ -9,22 +9,17 @@
 namespace velmora {
 
 using namespace platform::report;
+using common::Arial;
+using common::TimesNewRoman;
 using namespace platform::db;
 using platform::ui::make;
-
-namespace {
-
-const QString Arial = QStringLiteral("Arial");
-const QString Times = QStringLiteral("Times New Roman");
-
-} // namespace
 
 // --- repair invoices --------------------------------------------------------------------------
 
 Label *Spaltenkopf(Band *band, const QString &name, const QString &caption, const QRectF &bounds)
 {
     auto *label = new Label(band, name, caption, bounds);
-    label->setFont(reportFont(Arial, 9, true));
+    label->setFont(Arial(9, true));
     label->setFixedLine();
     label->frame().bottom = true;
     return label;
@@ -49,31 +44,37 @@ TRechnungsBericht::TRechnungsBericht(QObject *owner, const char *name, double le
     Reparaturen->AddField(QStringLiteral("Rec-Nr"), ftString, 20);
     Reparaturen->AddField(QStringLiteral("Betrag"), ftCurrency)->SetCurrency(true);
 
-    bericht = common::NewReport(this, QStringLiteral("bericht"), {.leftMargin = leftMargin}, reportFont(Times, 10),
+    bericht = common::NewReport(this, QStringLiteral("bericht"), {.leftMargin = leftMargin}, TimesNewRoman(10),
                                 false, Reparaturen);
 
     TitleBand1 = new Band(bericht, BandType::Title, QStringLiteral("TitleBand1"), 24);
-    common::TitleText(TitleBand1, QStringLiteral("QRSysData1"), QRectF(0, 4, width, 10), reportFont(Arial, 20, true));
-    common::DateText(TitleBand1, QStringLiteral("QRSysData2"), QRectF(width - 40, 0, 40, 4), reportFont(Arial, 8));
+    common::TitleText(TitleBand1, QStringLiteral("QRSysData1"), QRectF(0, 4, width, 10), Arial(20, true));
+    common::DateText(TitleBand1, QStringLiteral("QRSysData2"), QRectF(width - 40, 0, 40, 4), Arial(8));
     Zeitraum = common::CentredLabel(TitleBand1, QStringLiteral("Zeitraum"), QStringLiteral("Zeitraum"),
-                                    QRectF(0, 16, width, 6), reportFont(Arial, 12, true));
+                                    QRectF(0, 16, width, 6), Arial(12, true));
     Fahrzeug = new Label(TitleBand1, QStringLiteral("Fahrzeug"), QStringLiteral("Fahrzeug"),
                          QRectF(width - 60, 16, 60, 6));
-    Fahrzeug->setFont(reportFont(Arial, 12, true));
+    Fahrzeug->setFont(Arial(12, true));
     Fahrzeug->setAlignment(Qt::AlignRight);
 }
 
-void TRechnungsBericht::addSpalte(Band *headings, double valueTop, const Rechnungsspalte &spalte)
+void TRechnungsBericht::addSpalten(Band *headings, double valueTop, const Rechnungsspalten &lage)
 {
-    const QString name = QLatin1String(spalte.name);
-    const QString field = QLatin1String(spalte.field);
-    Label *label = Spaltenkopf(headings, QLatin1String("l") + name, field, QRectF(spalte.left, 1, spalte.width, 4.5));
-    auto *text = new DBText(DetailBand1, name, Reparaturen, field, QRectF(spalte.left, valueTop, spalte.width, 4.5));
-    text->setFixedLine();
-    if (name == QLatin1String("betrag")) {
-        label->setAlignment(Qt::AlignRight);
-        text->setAlignment(Qt::AlignRight);
-        betrag = text;
+    // Component name and field of each column.
+    const char *const spalten[][2] = {
+        {"Datum", "Datum"}, {"RecNr", "Rec-Nr"}, {"Firma", "Firma"}, {"Kurztitel", "Kurztitel"}, {"betrag", "Betrag"}};
+    for (std::size_t i = 0; i < lage.size(); ++i) {
+        const QString name = QLatin1String(spalten[i][0]);
+        const QString field = QLatin1String(spalten[i][1]);
+        const Spaltenlage &l = lage[i];
+        Label *label = Spaltenkopf(headings, QLatin1String("l") + name, field, QRectF(l.left, 1, l.width, 4.5));
+        auto *text = new DBText(DetailBand1, name, Reparaturen, field, QRectF(l.left, valueTop, l.width, 4.5));
+        text->setFixedLine();
+        if (name == QLatin1String("betrag")) {
+            label->setAlignment(Qt::AlignRight);
+            text->setAlignment(Qt::AlignRight);
+            betrag = text;
+        }
     }
 }
 
@@ -81,14 +82,22 @@ Expr *TRechnungsBericht::addSumme(const QString &name)
 {
     SummaryBand1 = new Band(bericht, BandType::Summary, QStringLiteral("SummaryBand1"), 9);
     m_summe = new Expr(SummaryBand1, name, QStringLiteral("sum(Betrag)"), QRectF(m_width - 45, 2, 45, 6));
-    m_summe->setFont(reportFont(Times, 12, true, false, true));
+    m_summe->setFont(TimesNewRoman(12, true, false, true));
     m_summe->setAlignment(Qt::AlignRight);
     m_summe->setFixedLine();
 
     PageFooterBand1 = new Band(bericht, BandType::PageFooter, QStringLiteral("PageFooterBand1"), 6);
     common::PageNumberText(PageFooterBand1, QStringLiteral("QRSysData3"), QRectF(m_width - 40, 1, 40, 4),
-                           QStringLiteral("Seite: "), reportFont(Arial, 8));
+                           QStringLiteral("Seite: "), Arial(8));
     return m_summe;
+}
+
+TRechnungsBericht::~TRechnungsBericht()
+{
+    delete bericht;
+    const QList<DataSet *> tables = findChildren<DataSet *>(Qt::FindDirectChildrenOnly);
+    for (auto it = tables.crbegin(); it != tables.crend(); ++it)
+        delete *it;
 }
 
 void TRechnungsBericht::FormCreate()
@@ -108,8 +117,8 @@ void RechnungsBerichtStarten(const std::function<TRechnungsBericht *()> &create)
 
 // --- consumption ------------------------------------------------------------------------------
 
-TVerbrauchBericht::TVerbrauchBericht(QWidget *owner, const char *name, bool verbrauchstd)
-    : common::ReportForm(owner, name)
+TVerbrauchBericht::TVerbrauchBericht(QWidget *owner, const char *name, const PageSetup &page, bool verbrauchstd)
+    : common::ReportForm(owner, name, page, TimesNewRoman(10), false)
 {
     MasterTable = make<Table>(this, "MasterTable");
     MasterTable->SetDatabaseName(QStringLiteral("zeb"));
@@ -144,6 +153,7 @@ TVerbrauchBericht::TVerbrauchBericht(QWidget *owner, const char *name, bool verb
     DetailTable->AddField(QStringLiteral("Preis"), ftCurrency)->SetCurrency(true);
     AddGesamtpreisField(*DetailTable);
     DetailTable->OnCalcFields = [this](DataSet &d) { DetailTableCalcFields(d); };
+    Bericht->setDataSet(MasterTable);
 }
 
 void TVerbrauchBericht::FormCreate()
@@ -154,25 +164,20 @@ void TVerbrauchBericht::FormCreate()
     DetailTable->Open();
 }
 
-Report *VerbrauchBericht(QObject *form, const PageSetup &page, DataSet *dataSet)
-{
-    return common::NewReport(form, QStringLiteral("Bericht"), page, reportFont(Times, 10), false, dataSet);
-}
-
 Label *VerbrauchTitel(Report *bericht, double height, double width, double zeitraumTop)
 {
     auto *title = new Band(bericht, BandType::Title, QStringLiteral("TitleBand1"), height);
-    common::TitleText(title, QStringLiteral("QRSysData1"), QRectF(0, 1, width, 9), reportFont(Times, 20, true));
-    common::DateText(title, QStringLiteral("QRSysData2"), QRectF(width - 40, 11, 40, 4), reportFont(Arial, 8));
+    common::TitleText(title, QStringLiteral("QRSysData1"), QRectF(0, 1, width, 9), TimesNewRoman(20, true));
+    common::DateText(title, QStringLiteral("QRSysData2"), QRectF(width - 40, 11, 40, 4), Arial(8));
     return common::CentredLabel(title, QStringLiteral("Zeitraum"), QString(), QRectF(0, zeitraumTop, width, 6),
-                                reportFont(Times, 12, true));
+                                TimesNewRoman(12, true));
 }
 
 void VerbrauchSeitenfuss(Report *bericht, double right)
 {
     auto *footer = new Band(bericht, BandType::PageFooter, QStringLiteral("PageFooterBand1"), 6);
     SysData *pageNo = common::PageNumberText(footer, QStringLiteral("QRSysData3"), QRectF(right - 40, 1, 40, 4),
-                                             QStringLiteral("Seite "), reportFont(Arial, 8));
+                                             QStringLiteral("Seite "), Arial(8));
     pageNo->setAlignToBand(true);
     footer->setPrintOnLastPage(true);
 }
@@ -184,7 +189,8 @@ QList<Expr *> Summenzeilen(Band *band, const QList<Summenzeile> &zeilen, double 
     for (const Summenzeile &z : zeilen) {
         new Label(band, QLatin1String("l") + QLatin1String(z.name), QString::fromUtf8(z.label),
                   QRectF(0, top, labelWidth, height));
-        auto *e = new Expr(band, QLatin1String(z.name), QLatin1String(z.expr), QRectF(labelWidth, top, sumWidth, height));
+        auto *e = new Expr(band, QLatin1String(z.name), QLatin1String(z.expr),
+                           QRectF(labelWidth, top, sumWidth, height));
         e->setAlignment(Qt::AlignRight);
         e->setMask(QString::fromUtf8(z.mask));
         sums << e;

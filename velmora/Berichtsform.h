@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <array>
 #include <functional>
 
 namespace velmora {
@@ -26,14 +27,14 @@ F *NeueBerichtsform(QObject *owner, QPointer<F> &neueste)
 
 // --- repair invoices --------------------------------------------------------------------------
 
-// One column of the invoice lines: its component name, field, left edge and width (mm).
-struct Rechnungsspalte
+// Left edge and width (mm) of an invoice column.
+struct Spaltenlage
 {
-    const char *name;
-    const char *field;
     double left;
     double width;
 };
+// Where the invoice columns Datum, Rec-Nr, Firma, Kurztitel and Betrag stand.
+using Rechnungsspalten = std::array<Spaltenlage, 5>;
 
 // A column heading: bold, one line, underlined by a line.
 platform::report::Label *Spaltenkopf(platform::report::Band *band, const QString &name, const QString &caption,
@@ -45,6 +46,9 @@ class TRechnungsBericht : public QObject
 {
     Q_OBJECT
 public:
+    // The report lets go of its view of the tables before they go, details before their masters.
+    ~TRechnungsBericht() override;
+
     platform::db::Table *Reparaturen;
     platform::report::Report *bericht;
     platform::report::Band *TitleBand1;
@@ -62,20 +66,14 @@ protected:
     // The table, the report on the page width given and its title band.
     TRechnungsBericht(QObject *owner, const char *name, double leftMargin, double width);
     // A heading label in headings and a one-line value in DetailBand1 (at valueTop) for each
-    // column; the amount column ("betrag") is right-aligned.
-    template<std::size_t N>
-    void addSpalten(platform::report::Band *headings, double valueTop, const Rechnungsspalte (&spalten)[N])
-    {
-        for (const Rechnungsspalte &s : spalten)
-            addSpalte(headings, valueTop, s);
-    }
+    // invoice column; the amount ("betrag") is right-aligned.
+    void addSpalten(platform::report::Band *headings, double valueTop, const Rechnungsspalten &lage);
     // The summary band with the sum of the amounts named name, then the page footer.
     platform::report::Expr *addSumme(const QString &name);
 
     const double m_width;
 
 private:
-    void addSpalte(platform::report::Band *headings, double valueTop, const Rechnungsspalte &spalte);
     platform::report::Expr *m_summe = nullptr;
 };
 
@@ -101,12 +99,10 @@ public:
     virtual void DetailTableCalcFields(platform::db::DataSet &dataSet) = 0;
 
 protected:
-    TVerbrauchBericht(QWidget *owner, const char *name, bool verbrauchstd);
+    // The report runs over the vehicles.
+    TVerbrauchBericht(QWidget *owner, const char *name, const platform::report::PageSetup &page, bool verbrauchstd);
 };
 
-// The report of a consumption report form over dataSet (page set-up as given).
-platform::report::Report *VerbrauchBericht(QObject *form, const platform::report::PageSetup &page,
-                                           platform::db::DataSet *dataSet);
 // Its title band, the page width given: the title, the date, and the period line at
 // zeitraumTop, returned.
 platform::report::Label *VerbrauchTitel(platform::report::Report *bericht, double height, double width,

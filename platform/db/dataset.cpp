@@ -228,7 +228,7 @@ void DataSet::Open()
     m_eof = m_view.empty();
     ++m_dataVersion;
     afterActiveChange();
-    notify(Notice::ActiveChanged);
+    notify(DataSetNotice::ActiveChanged);
     fire(AfterOpen);
     scrolled();
 }
@@ -255,7 +255,7 @@ void DataSet::doClose(bool sendNotice)
     ++m_dataVersion;
     afterActiveChange();
     if (sendNotice)
-        notify(Notice::ActiveChanged);
+        notify(DataSetNotice::ActiveChanged);
 }
 
 void DataSet::clearRows()
@@ -464,7 +464,7 @@ void DataSet::reload(bool keepPosition)
 
 void DataSet::notifyDataSetChanged()
 {
-    notify(Notice::DataSetChanged);
+    notify(DataSetNotice::DataSetChanged);
 }
 
 void DataSet::checkActive() const
@@ -490,7 +490,7 @@ void DataSet::SetReadOnly(bool on)
         CheckBrowseMode();
     m_readOnly = on;
     if (Active())
-        notify(Notice::DataSetChanged);
+        notify(DataSetNotice::DataSetChanged);
 }
 
 // --- records and view -------------------------------------------------------------------------
@@ -714,7 +714,7 @@ void DataSet::setFieldValue(Field *field, const QVariant &internal, bool markMod
         m_modified = true;
     r->calcGen = 0;
     ++m_dataVersion;
-    notify(Notice::RecordChanged, field);
+    notify(DataSetNotice::RecordChanged, field);
     // Calculated fields may follow any field, a lookup field its key fields: their controls hear
     // of the change field by field (a notice for the whole record would make every control drop
     // text typed but not handed in yet).
@@ -725,7 +725,7 @@ void DataSet::setFieldValue(Field *field, const QVariant &internal, bool markMod
         if (other->Calculated()
             || (other->Lookup()
                 && splitNames(other->KeyFields()).contains(field->FieldName(), Qt::CaseInsensitive)))
-            notify(Notice::RecordChanged, other);
+            notify(DataSetNotice::RecordChanged, other);
     }
 }
 
@@ -907,8 +907,8 @@ void DataSet::beginInsert(bool append)
     }
     m_modified = false;
     ++m_dataVersion;
-    notify(Notice::EditingChanged);
-    notify(Notice::DataSetChanged);
+    notify(DataSetNotice::EditingChanged);
+    notify(DataSetNotice::DataSetChanged);
     fire(AfterInsert);
     scrolled();
 }
@@ -917,7 +917,7 @@ void DataSet::UpdateRecord()
 {
     if (m_state != dsEdit && m_state != dsInsert)
         throw EDatabaseError(NotEditing);
-    notify(Notice::UpdateData);
+    notify(DataSetNotice::UpdateData);
 }
 
 void DataSet::Post()
@@ -937,7 +937,7 @@ void DataSet::Post()
     r->calcGen = 0;
     ++m_dataVersion;
     setState(dsBrowse);
-    notify(Notice::DataSetChanged);
+    notify(DataSetNotice::DataSetChanged);
     fire(AfterPost);
 }
 
@@ -948,8 +948,8 @@ void DataSet::Cancel()
         return;
     fire(BeforeCancel);
     dropPendingQuietly();
-    notify(Notice::EditingChanged);
-    notify(Notice::DataSetChanged);
+    notify(DataSetNotice::EditingChanged);
+    notify(DataSetNotice::DataSetChanged);
     fire(AfterCancel);
 }
 
@@ -993,8 +993,8 @@ void DataSet::Delete()
     removeRecord(r);
     forgetPending();
     if (wasEditing)
-        notify(Notice::EditingChanged);
-    notify(Notice::DataSetChanged);
+        notify(DataSetNotice::EditingChanged);
+    notify(DataSetNotice::DataSetChanged);
     fire(AfterDelete);
     scrolled();
 }
@@ -1016,7 +1016,7 @@ void DataSet::Refresh()
     checkActive();
     CheckBrowseMode();
     reload(true);
-    notify(Notice::DataSetChanged);
+    notify(DataSetNotice::DataSetChanged);
 }
 
 void DataSet::checkRequired(Record *r)
@@ -1306,7 +1306,7 @@ void DataSet::applyFilterToView()
     m_bof = true;
     m_eof = m_view.empty();
     ++m_dataVersion;
-    notify(Notice::DataSetChanged);
+    notify(DataSetNotice::DataSetChanged);
     fire(AfterScroll);
 }
 
@@ -1376,18 +1376,18 @@ void DataSet::EnableControls()
         m_pendingChange = false;
         const bool wasActive = m_stateAtDisable != dsInactive;
         if (wasActive != Active()) {
-            notify(Notice::ActiveChanged);
+            notify(DataSetNotice::ActiveChanged);
         } else {
             if (m_stateAtDisable != m_state)
-                notify(Notice::EditingChanged);
-            notify(Notice::DataSetChanged);
+                notify(DataSetNotice::EditingChanged);
+            notify(DataSetNotice::DataSetChanged);
         }
     }
 }
 
-void DataSet::notify(Notice notice, Field *field)
+void DataSet::notify(DataSetNotice notice, Field *field)
 {
-    if (notice == Notice::DataSetChanged || notice == Notice::Scrolled || notice == Notice::ActiveChanged)
+    if (notice == DataSetNotice::DataSetChanged || notice == DataSetNotice::Scrolled || notice == DataSetNotice::ActiveChanged)
         ++m_calcGen;
     if (m_disableCount > 0) {
         m_pendingChange = true;
@@ -1396,7 +1396,7 @@ void DataSet::notify(Notice notice, Field *field)
     const QList<DataSource *> sources = m_sources;
     for (DataSource *s : sources)
         if (m_sources.contains(s))
-            s->dispatch(int(notice), field);
+            s->dispatch(notice, field);
 }
 
 void DataSet::setState(DataSetState state)
@@ -1404,12 +1404,12 @@ void DataSet::setState(DataSetState state)
     if (m_state == state)
         return;
     m_state = state;
-    notify(Notice::EditingChanged);
+    notify(DataSetNotice::EditingChanged);
 }
 
 void DataSet::scrolled()
 {
-    notify(Notice::Scrolled);
+    notify(DataSetNotice::Scrolled);
     fire(AfterScroll);
 }
 

@@ -12,6 +12,7 @@
 // ignores).
 
 #include "platform/db/field.h"
+#include "platform/db/notice.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -264,8 +265,7 @@ private:
     bool findBy(const ::platform::db::Filter &filter, int from, int step);
 
     // notifications
-    enum class Notice { ActiveChanged, DataSetChanged, Scrolled, RecordChanged, EditingChanged, UpdateData };
-    void notify(Notice notice, Field *field = nullptr);
+    void notify(DataSetNotice notice, Field *field = nullptr);
     void setState(DataSetState state);
     void scrolled(); // AfterScroll + controls
     void fire(const Event &event);

@@ -4,11 +4,6 @@
 
 namespace platform::db {
 
-namespace {
-// Mirrors DataSet::Notice.
-enum NoticeCode { ActiveChanged, DataSetChanged, Scrolled, RecordChanged, EditingChanged, UpdateData };
-} // namespace
-
 DataSource::DataSource(QObject *parent)
     : QObject(parent)
 {
@@ -31,7 +26,7 @@ void DataSource::SetDataSet(class DataSet *dataSet)
     m_dataSet = dataSet;
     if (dataSet)
         dataSet->addSource(this);
-    dispatch(ActiveChanged, nullptr);
+    dispatch(DataSetNotice::ActiveChanged, nullptr);
 }
 
 void DataSource::SetEnabled(bool on)
@@ -80,16 +75,16 @@ void DataSource::removeLink(DataLink *link)
     m_links.removeAll(link);
 }
 
-void DataSource::dispatch(int notice, Field *field)
+void DataSource::dispatch(DataSetNotice notice, Field *field)
 {
-    if (!m_enabled && notice != ActiveChanged)
+    if (!m_enabled && notice != DataSetNotice::ActiveChanged)
         return;
     const QList<DataLink *> links = m_links;
     for (DataLink *l : links) {
         if (!m_links.contains(l))
             continue;
         switch (notice) {
-        case ActiveChanged: {
+        case DataSetNotice::ActiveChanged: {
             const bool active = l->Active();
             if (active != l->m_wasActive) {
                 l->m_wasActive = active;
@@ -99,36 +94,36 @@ void DataSource::dispatch(int notice, Field *field)
             }
             break;
         }
-        case DataSetChanged:
+        case DataSetNotice::DataSetChanged:
             l->DataSetChanged();
             break;
-        case Scrolled:
+        case DataSetNotice::Scrolled:
             l->DataSetScrolled();
             break;
-        case RecordChanged:
+        case DataSetNotice::RecordChanged:
             l->RecordChanged(field);
             break;
-        case EditingChanged:
+        case DataSetNotice::EditingChanged:
             l->EditingChanged();
             break;
-        case UpdateData:
+        case DataSetNotice::UpdateData:
             if (!l->m_readOnly)
                 l->UpdateData();
             break;
         }
     }
     switch (notice) {
-    case DataSetChanged:
-    case Scrolled:
-    case ActiveChanged:
+    case DataSetNotice::DataSetChanged:
+    case DataSetNotice::Scrolled:
+    case DataSetNotice::ActiveChanged:
         if (OnDataChange)
             OnDataChange(*this, nullptr);
         break;
-    case RecordChanged:
+    case DataSetNotice::RecordChanged:
         if (OnDataChange)
             OnDataChange(*this, field);
         break;
-    case UpdateData:
+    case DataSetNotice::UpdateData:
         if (OnUpdateData)
             OnUpdateData(*this);
         break;

@@ -2,18 +2,12 @@
 // Data sources and data links: how bound controls follow a dataset.
 //
 // A control owns a DataLink (or a FieldDataLink for one field) and points it at a DataSource.
-// The dataset tells every link of every source about:
-//   ActiveChanged     opened or closed
-//   DataSetChanged    the rows changed (open, refresh, filter, insert, delete, post, cancel)
-//   DataSetScrolled   another record became current
-//   RecordChanged     a field of the current record changed (nullptr: the whole record); each
-//                     calculated field, and each lookup field keyed on it, is told as changed too
-//   EditingChanged    the state moved between browse and edit / insert
-//   UpdateData        Post is starting: hand in pending text now (may raise EConvertError,
-//                     which stops the post and leaves the record in edit)
+// The dataset tells every link of every source each DataSetNotice (notice.h): opened or closed,
+// rows changed, scrolled, a field changed, editing started or ended, post starting.
 // While the dataset's controls are disabled nothing is sent; EnableControls sends one change.
 
 #include "platform/db/dataset.h"
+#include "platform/db/notice.h"
 
 #include <QList>
 #include <QObject>
@@ -55,7 +49,7 @@ private:
     friend class platform::db::DataSet;
     void addLink(DataLink *link);
     void removeLink(DataLink *link);
-    void dispatch(int notice, Field *field);
+    void dispatch(DataSetNotice notice, Field *field);
 
     QPointer<class DataSet> m_dataSet;
     bool m_enabled = true;

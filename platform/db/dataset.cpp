@@ -3,11 +3,13 @@
 #include "platform/db/connection.h"
 #include "platform/db/datasource.h"
 #include "platform/db/engine_p.h"
+#include "platform/db/fieldcache_p.h"
 #include "platform/db/filter_p.h"
+#include "platform/db/record_p.h"
+#include "platform/db/rowwriter_p.h"
 #include "platform/db/values_p.h"
 #include "platform/sys/errors.h"
 
-#include <QHash>
 #include <QSet>
 
 #include <sqlite3.h>
@@ -19,45 +21,12 @@ using platform::sys::EDatabaseError;
 
 namespace platform::db {
 
-struct Record
-{
-    QVector<QVariant> values; // one per column
-    QVector<QVariant> calc;   // one per calculated field
-    qint64 rowid = 0;
-    bool hasRowid = false;
-    qint64 serial = 0;
-    quint64 calcGen = 0;
-};
-
-struct DataSet::LookupCache
-{
-    struct Entry
-    {
-        quint64 version = 0;
-        QHash<QString, Record *> map;
-    };
-    QHash<QString, Entry> entries; // by key field names
-};
+using detail::isNull;
+using detail::splitNames;
 
 namespace {
 
 const QString NotEditing = QStringLiteral("Datenmenge befindet sich nicht im Editier- oder Einfügemodus");
-
-QStringList splitNames(const QString &names)
-{
-    QStringList out;
-    for (const QString &n : names.split(u';', Qt::SkipEmptyParts)) {
-        const QString t = n.trimmed();
-        if (!t.isEmpty())
-            out << t;
-    }
-    return out;
-}
-
-bool isNull(const QVariant &v)
-{
-    return !v.isValid() || v.isNull();
-}
 
 // Restores a value when the scope ends (also on exceptions).
 template <typename T>
@@ -81,6 +50,7 @@ private:
 
 DataSet::DataSet(QObject *parent)
     : QObject(parent)
+    , m_writer(std::make_unique<detail::RowWriter>())
 {
 }
 
@@ -263,8 +233,8 @@ void DataSet::clearRows()
     m_view.clear();
     m_rows.clear();
     m_cur = -1;
-    if (m_lookupCache)
-        m_lookupCache->entries.clear();
+    if (m_fieldCache)
+        m_fieldCache->clear();
 }
 
 void DataSet::loadRows()
@@ -360,17 +330,20 @@ void DataSet::loadRows()
     }
 
     // Everything read: take it over.
-    m_updateTable = spec.updateTable;
     m_hiddenRowid = spec.hiddenRowid;
     buildFields(cols);
+    std::vector<detail::RowWriter::Column> written;
+    written.reserve(cols.size());
+    for (const Column &col : cols)
+        written.push_back({col.originColumn, col.field ? col.field->DataType() : col.type, col.writable});
+    m_writer->reset(spec.updateTable, std::move(written));
     m_columns = std::move(cols);
     m_calcCount = calcCount;
     m_view.clear();
     m_rows = std::move(rows);
-    if (m_lookupCache)
-        m_lookupCache->entries.clear();
+    if (m_fieldCache)
+        m_fieldCache->clear();
     m_assigned.assign(m_columns.size(), false);
-    m_insertStatements.clear();
 }
 
 void DataSet::buildFields(const std::vector<Column> &constCols)
@@ -478,7 +451,7 @@ bool DataSet::CanModify() const
     if (m_readOnly || !writable())
         return false;
     if (Active())
-        return !m_updateTable.isEmpty();
+        return !m_writer->table().isEmpty();
     return true;
 }
 
@@ -598,11 +571,7 @@ void DataSet::ensureCalc(Record *record) const
 {
     if (m_calcCount == 0 || m_calcRecord == record)
         return;
-    // Calculated values may use lookup fields: a change in a lookup source counts too.
-    quint64 stamp = m_calcGen * 1000003u;
-    for (Field *f : m_fields)
-        if (f->Lookup() && f->LookupDataSet())
-            stamp += f->LookupDataSet()->m_dataVersion * 7919u + (f->LookupDataSet()->Active() ? 1 : 0);
+    const quint64 stamp = detail::FieldCache::calcStamp(*this);
     if (record->calcGen == stamp)
         return;
     record->calcGen = stamp;
@@ -665,32 +634,9 @@ QVariant DataSet::findInternal(const QString &keyFields, const QStringList &keys
             return QVariant();
         fields << f;
     }
-    if (!m_lookupCache)
-        m_lookupCache = std::make_unique<LookupCache>();
-    const QString cacheKey = names.join(u';').toLower();
-    auto &entry = m_lookupCache->entries[cacheKey];
-    if (entry.version != m_dataVersion) {
-        entry.map.clear();
-        entry.version = m_dataVersion;
-        for (Record *r : m_view) {
-            QStringList texts;
-            bool null = false;
-            for (Field *f : fields) {
-                const QVariant v = valueIn(r, f);
-                if (isNull(v)) {
-                    null = true;
-                    break;
-                }
-                texts << detail::keyText(f->DataType(), v);
-            }
-            if (null)
-                continue;
-            const QString k = texts.join(QChar(0x1f));
-            if (!entry.map.contains(k))
-                entry.map.insert(k, r);
-        }
-    }
-    Record *r = entry.map.value(keys.join(QChar(0x1f)), nullptr);
+    if (!m_fieldCache)
+        m_fieldCache = std::make_unique<detail::FieldCache>();
+    Record *r = m_fieldCache->find(*this, fields, keys);
     if (!r)
         return QVariant();
     *found = r;
@@ -928,9 +874,9 @@ void DataSet::Post()
     Record *r = currentRecord();
     checkRequired(r);
     if (m_state == dsInsert)
-        writeInsert(r);
+        m_writer->insert(*writeConnection(), *r, m_assigned);
     else
-        writeUpdate(r);
+        m_writer->update(*writeConnection(), *r, m_saved.get(), m_assigned);
     m_saved.reset();
     std::fill(m_assigned.begin(), m_assigned.end(), false);
     m_modified = false;
@@ -988,7 +934,7 @@ void DataSet::Delete()
     fire(BeforeDelete);
     fire(BeforeScroll);
     Record *r = currentRecord();
-    writeDelete(r);
+    m_writer->remove(*writeConnection(), *r);
     const bool wasEditing = m_state == dsEdit;
     removeRecord(r);
     forgetPending();
@@ -1030,111 +976,9 @@ void DataSet::checkRequired(Record *r)
 
 // --- writing ----------------------------------------------------------------------------------
 
-namespace {
-
-FieldType columnType(const Field *f, FieldType fallback)
+Connection *DataSet::writeConnection()
 {
-    return f ? f->DataType() : fallback;
-}
-
-} // namespace
-
-void DataSet::writeInsert(Record *r)
-{
-    Connection *c = m_openedOn ? m_openedOn.data() : requireConnection();
-    if (m_updateTable.isEmpty())
-        throw EDatabaseError(QStringLiteral("Schreibgeschützte Datenmenge kann nicht geändert werden"));
-    // The statement depends only on which columns were assigned: build it once per pattern.
-    QByteArray pattern(qsizetype(m_columns.size()), '0');
-    for (size_t k = 0; k < m_columns.size(); ++k)
-        if (m_columns[k].writable && m_assigned[k])
-            pattern[qsizetype(k)] = '1';
-    auto it = m_insertStatements.constFind(pattern);
-    if (it == m_insertStatements.constEnd()) {
-        QStringList names, marks;
-        // Assigned values are stored as bound; the database's own values (key, defaults) come back.
-        QStringList returning{QStringLiteral("rowid")};
-        for (size_t k = 0; k < m_columns.size(); ++k) {
-            const Column &col = m_columns[k];
-            if (!col.writable)
-                continue;
-            if (pattern[qsizetype(k)] == '1') {
-                names << detail::quoteIdent(col.originColumn);
-                marks << QStringLiteral("?");
-            } else {
-                returning << detail::quoteIdent(col.originColumn);
-            }
-        }
-        QString sql = QStringLiteral("INSERT INTO ") + detail::quoteIdent(m_updateTable);
-        if (names.isEmpty())
-            sql += QStringLiteral(" DEFAULT VALUES");
-        else
-            sql += QStringLiteral(" (") + names.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',') + u')';
-        sql += QStringLiteral(" RETURNING ") + returning.join(u',');
-        it = m_insertStatements.insert(pattern, sql);
-    }
-    sqlite3_stmt *s = c->cachedStatement(*it);
-    int bindIndex = 1;
-    for (size_t k = 0; k < m_columns.size(); ++k)
-        if (pattern[qsizetype(k)] == '1')
-            detail::bindInternal(s, bindIndex++, columnType(m_columns[k].field, m_columns[k].type), r->values[int(k)]);
-    if (detail::stepCached(*c, s)) {
-        r->hasRowid = true;
-        r->rowid = sqlite3_column_int64(s, 0);
-        int col = 1;
-        for (size_t k = 0; k < m_columns.size(); ++k)
-            if (m_columns[k].writable && pattern[qsizetype(k)] != '1')
-                r->values[int(k)] = detail::readColumn(s, col++, columnType(m_columns[k].field, m_columns[k].type));
-        while (detail::stepCached(*c, s)) {
-        }
-    }
-    sqlite3_reset(s);
-}
-
-void DataSet::writeUpdate(Record *r)
-{
-    Connection *c = m_openedOn ? m_openedOn.data() : requireConnection();
-    QStringList sets;
-    std::vector<size_t> bound;
-    for (size_t k = 0; k < m_columns.size(); ++k) {
-        if (!m_assigned[k] || !m_columns[k].writable)
-            continue;
-        if (m_saved && m_saved->values[int(k)] == r->values[int(k)]
-            && isNull(m_saved->values[int(k)]) == isNull(r->values[int(k)]))
-            continue;
-        sets << detail::quoteIdent(m_columns[k].originColumn) + QStringLiteral("=?");
-        bound.push_back(k);
-    }
-    if (sets.isEmpty())
-        return;
-    if (!r->hasRowid)
-        throw EDatabaseError(QStringLiteral("Datensatz ohne Schlüssel kann nicht gespeichert werden"));
-    const QString sql = QStringLiteral("UPDATE ") + detail::quoteIdent(m_updateTable) + QStringLiteral(" SET ")
-                        + sets.join(u',') + QStringLiteral(" WHERE rowid=?");
-    sqlite3_stmt *s = c->cachedStatement(sql);
-    for (size_t i = 0; i < bound.size(); ++i) {
-        const size_t k = bound[i];
-        detail::bindInternal(s, int(i) + 1, columnType(m_columns[k].field, m_columns[k].type), r->values[int(k)]);
-    }
-    sqlite3_bind_int64(s, int(bound.size()) + 1, r->rowid);
-    while (detail::stepCached(*c, s)) {
-    }
-    sqlite3_reset(s);
-    if (sqlite3_changes(c->Handle()) == 0)
-        throw EDatabaseError(QStringLiteral("Der Datensatz wurde inzwischen von einem anderen Benutzer gelöscht"));
-}
-
-void DataSet::writeDelete(Record *r)
-{
-    if (!r->hasRowid)
-        throw EDatabaseError(QStringLiteral("Datensatz ohne Schlüssel kann nicht gelöscht werden"));
-    Connection *c = m_openedOn ? m_openedOn.data() : requireConnection();
-    const QString sql = QStringLiteral("DELETE FROM ") + detail::quoteIdent(m_updateTable) + QStringLiteral(" WHERE rowid=?");
-    sqlite3_stmt *s = c->cachedStatement(sql);
-    sqlite3_bind_int64(s, 1, r->rowid);
-    while (detail::stepCached(*c, s)) {
-    }
-    sqlite3_reset(s);
+    return m_openedOn ? m_openedOn.data() : requireConnection();
 }
 
 // --- searching --------------------------------------------------------------------------------

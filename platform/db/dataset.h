@@ -14,8 +14,6 @@
 #include "platform/db/field.h"
 #include "platform/db/notice.h"
 
-#include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -33,6 +31,10 @@ class Connection;
 class DataSource;
 class Filter;
 struct Record;
+namespace detail {
+class FieldCache;
+class RowWriter;
+} // namespace detail
 
 enum DataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsCalcFields };
 
@@ -212,6 +214,7 @@ private:
     friend class DataSource;
     friend class RecordView;
     friend class Connection;
+    friend class detail::FieldCache;
 
     struct Column
     {
@@ -248,9 +251,8 @@ private:
                           const QString &resultField, Record **found) const;
 
     // writing
-    void writeInsert(Record *record);
-    void writeUpdate(Record *record);
-    void writeDelete(Record *record);
+    // The connection rows are written to: the one the dataset was opened on.
+    Connection *writeConnection();
     void checkRequired(Record *record);
     void beginInsert(bool append);
     int findInView(Record *record) const;
@@ -279,9 +281,8 @@ private:
     QList<Field *> m_fields;
     std::vector<Column> m_columns;
     int m_calcCount = 0;
-    QString m_updateTable;
     bool m_hiddenRowid = false;
-    QHash<QByteArray, QString> m_insertStatements; // by pattern of assigned columns
+    std::unique_ptr<detail::RowWriter> m_writer; // knows the table written to
 
     std::vector<std::unique_ptr<Record>> m_rows;
     std::vector<Record *> m_view;
@@ -304,8 +305,7 @@ private:
     std::unique_ptr<::platform::db::Filter> m_filter; // compiled against the fields, when they are known
 
     quint64 m_dataVersion = 1; // changes with every change of rows (lookup caches)
-    struct LookupCache;
-    mutable std::unique_ptr<LookupCache> m_lookupCache;
+    mutable std::unique_ptr<detail::FieldCache> m_fieldCache;
 
     int m_disableCount = 0;
     bool m_pendingChange = false;

@@ -404,6 +404,17 @@ QString quoteIdent(const QString &name)
     return u'"' + s + u'"';
 }
 
+QStringList splitNames(const QString &names)
+{
+    QStringList out;
+    for (const QString &n : names.split(u';', Qt::SkipEmptyParts)) {
+        const QString t = n.trimmed();
+        if (!t.isEmpty())
+            out << t;
+    }
+    return out;
+}
+
 
 QVariant externalValue(FieldType type, const QVariant &v)
 {

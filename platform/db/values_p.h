@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -65,6 +66,15 @@ QString keyTextExternal(const QVariant &external);
 
 // Quotes an identifier for SQLite ("Rec-Nr" -> "\"Rec-Nr\"").
 QString quoteIdent(const QString &name);
+
+// The names of a field list such as "Nr; Datum", trimmed, empty ones left out.
+QStringList splitNames(const QString &names);
+
+// No value: an invalid or a null QVariant.
+inline bool isNull(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
 
 } // namespace platform::db::detail
 

@@ -71,29 +71,34 @@ std::vector<Token> tokenize(const QString &s, DoubleQuotes quotes)
     std::vector<Token> out;
     qsizetype i = 0;
     const qsizetype n = s.size();
+    // Takes the text from i up to end as one token.
+    const auto take = [&](Tok kind, qsizetype end) {
+        out.push_back({kind, s.mid(i, end - i)});
+        i = end;
+    };
+    // Where a run that ends with close ends (the end of the text when close is missing).
+    const auto through = [&](QLatin1String close, qsizetype from) {
+        const qsizetype j = s.indexOf(close, from);
+        return j < 0 ? n : j + close.size();
+    };
+    // Where the characters from i that satisfy the test end.
+    const auto whileAt = [&](bool (*test)(QChar)) {
+        qsizetype j = i;
+        while (j < n && test(s[j]))
+            ++j;
+        return j;
+    };
     while (i < n) {
         const QChar c = s[i];
         if (c.isSpace()) {
-            qsizetype j = i;
-            while (j < n && s[j].isSpace())
-                ++j;
-            out.push_back({Tok::Space, s.mid(i, j - i)});
-            i = j;
+            take(Tok::Space, whileAt([](QChar ch) { return ch.isSpace(); }));
         } else if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
-            qsizetype j = s.indexOf(u'\n', i);
-            if (j < 0)
-                j = n;
-            out.push_back({Tok::Comment, s.mid(i, j - i)});
-            i = j;
+            const qsizetype j = s.indexOf(u'\n', i);
+            take(Tok::Comment, j < 0 ? n : j);
         } else if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
-            qsizetype j = s.indexOf(QLatin1String("*/"), i + 2);
-            j = j < 0 ? n : j + 2;
-            out.push_back({Tok::Comment, s.mid(i, j - i)});
-            i = j;
+            take(Tok::Comment, through(QLatin1String("*/"), i + 2));
         } else if (c == u'\'') {
-            const qsizetype j = quotedEnd(s, i, u'\'');
-            out.push_back({Tok::Text, s.mid(i, j - i)});
-            i = j;
+            take(Tok::Text, quotedEnd(s, i, u'\''));
         } else if (c == u'"') {
             if (i + 1 < n && s[i + 1] == u'"' && (i + 2 >= n || s[i + 2] != u'"')) {
                 out.push_back({Tok::Text, QStringLiteral("''")}); // "" is an empty text
@@ -101,21 +106,17 @@ std::vector<Token> tokenize(const QString &s, DoubleQuotes quotes)
             } else {
                 bool closed = false;
                 const qsizetype j = quotedEnd(s, i, u'"', &closed);
-                if (quotes == DoubleQuotes::Text && closed)
+                if (quotes == DoubleQuotes::Text && closed) {
                     out.push_back({Tok::Text, doubleQuotedAsText(s.mid(i, j - i))});
-                else
-                    out.push_back({Tok::Ident, s.mid(i, j - i)});
-                i = j;
+                    i = j;
+                } else {
+                    take(Tok::Ident, j);
+                }
             }
         } else if (c == u'[') {
-            qsizetype j = s.indexOf(u']', i);
-            j = j < 0 ? n : j + 1;
-            out.push_back({Tok::Ident, s.mid(i, j - i)});
-            i = j;
+            take(Tok::Ident, through(QLatin1String("]"), i));
         } else if (c == u'`') {
-            const qsizetype j = quotedEnd(s, i, u'`');
-            out.push_back({Tok::Ident, s.mid(i, j - i)});
-            i = j;
+            take(Tok::Ident, quotedEnd(s, i, u'`'));
         } else if (c == u'#') {
             const qsizetype close = s.indexOf(u'#', i + 1);
             const QString lit = close > i ? dateLiteral(s.mid(i + 1, close - i - 1)) : QString();
@@ -123,18 +124,12 @@ std::vector<Token> tokenize(const QString &s, DoubleQuotes quotes)
                 out.push_back({Tok::Text, lit});
                 i = close + 1;
             } else {
-                out.push_back({Tok::Punct, QString(c)});
-                ++i;
+                take(Tok::Punct, i + 1);
             }
         } else if (isWordChar(c)) {
-            qsizetype j = i;
-            while (j < n && isWordChar(s[j]))
-                ++j;
-            out.push_back({Tok::Word, s.mid(i, j - i)});
-            i = j;
+            take(Tok::Word, whileAt(isWordChar));
         } else {
-            out.push_back({Tok::Punct, QString(c)});
-            ++i;
+            take(Tok::Punct, i + 1);
         }
     }
     return out;

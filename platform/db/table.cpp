@@ -17,15 +17,6 @@ namespace platform::db {
 
 namespace {
 
-QStringList splitNames(const QString &names)
-{
-    QStringList out;
-    for (const QString &n : names.split(u';', Qt::SkipEmptyParts))
-        if (!n.trimmed().isEmpty())
-            out << n.trimmed();
-    return out;
-}
-
 // The columns of a named index of the table, in index order.
 QStringList indexColumns(Connection &c, const QString &table, const QString &index)
 {
@@ -120,15 +111,18 @@ void Table::SetIndexName(const QString &name)
 {
     m_indexName = name;
     m_indexFieldNames.clear();
-    m_orderColumns.reset();
-    if (Active())
-        reload(false), notifyDataSetChanged();
+    orderChanged();
 }
 
 void Table::SetIndexFieldNames(const QString &fields)
 {
     m_indexFieldNames = fields;
     m_indexName.clear();
+    orderChanged();
+}
+
+void Table::orderChanged()
+{
     m_orderColumns.reset();
     if (Active())
         reload(false), notifyDataSetChanged();
@@ -166,7 +160,7 @@ QStringList Table::orderColumns()
         return *m_orderColumns;
     QStringList cols;
     if (!m_indexFieldNames.isEmpty())
-        cols = splitNames(m_indexFieldNames);
+        cols = detail::splitNames(m_indexFieldNames);
     else if (!m_indexName.isEmpty())
         cols = indexColumns(*requireConnection(), m_tableName, m_indexName);
     m_orderColumns = cols;
@@ -175,8 +169,8 @@ QStringList Table::orderColumns()
 
 QStringList Table::detailFieldList()
 {
-    const int count = splitNames(m_masterFields).size();
-    QStringList fields = splitNames(m_detailFields);
+    const int count = detail::splitNames(m_masterFields).size();
+    QStringList fields = detail::splitNames(m_detailFields);
     if (fields.isEmpty())
         fields = orderColumns().mid(0, count);
     // Without an index the link is on the detail's key (a detail ordered by its key).
@@ -192,7 +186,7 @@ QVariantList Table::masterValues() const
     QVariantList values;
     DataSource *src = MasterSource();
     DataSet *master = src ? src->DataSet() : nullptr;
-    const QStringList names = splitNames(m_masterFields);
+    const QStringList names = detail::splitNames(m_masterFields);
     for (const QString &n : names) {
         if (!master || !master->Active() || master->IsEmpty()) {
             values << QVariant();

@@ -59,6 +59,8 @@ private:
     QStringList detailFieldList();
     QVariantList masterValues() const;
     void masterChanged();
+    // The index or index fields changed: the rows are read again in the new order.
+    void orderChanged();
 
     QString m_tableName;
     QString m_indexName;

@@ -122,6 +122,8 @@ private:
     void finishPage(bool last);
     void nextColumn();
     void newPage();
+    // On to a new page (a full-width band, below what the page holds already) or the next column.
+    void moveOn(bool fullWidth);
 
     double bodyWidth() const;
     double columnWidth() const;
@@ -588,14 +590,8 @@ void Engine::placeBand(Band *b, bool fullWidth, std::optional<double> fixedY)
         // A band that fits on an empty page goes there whole; a taller one is split.
         const bool fitsAPage = m_y + height <= m_bodyBottom + Epsilon
                                || height <= m_bodyBottom - m_columnStart + Epsilon;
-        if (m_y + height > m_bodyBottom + Epsilon && !atTop && fitsAPage) {
-            if (fullWidth)
-                newPage();
-            else
-                nextColumn();
-            if (fullWidth)
-                m_y = std::max(m_y, m_pageMaxY);
-        }
+        if (m_y + height > m_bodyBottom + Epsilon && !atTop && fitsAPage)
+            moveOn(fullWidth);
         if (m_y + height > m_bodyBottom + Epsilon) {
             splitBand(b, fullWidth, width, texts, shapes, height);
             return;
@@ -774,12 +770,7 @@ void Engine::splitBand(Band *b, bool fullWidth, double width, QList<LaidText> te
         texts = later;
         shapes = shapesLater;
         offset = cut;
-        if (fullWidth)
-            newPage();
-        else
-            nextColumn();
-        if (fullWidth)
-            m_y = std::max(m_y, m_pageMaxY);
+        moveOn(fullWidth);
     }
 }
 
@@ -846,6 +837,16 @@ void Engine::newPage()
 {
     finishPage(false);
     startPage();
+}
+
+void Engine::moveOn(bool fullWidth)
+{
+    if (fullWidth) {
+        newPage();
+        m_y = std::max(m_y, m_pageMaxY);
+    } else {
+        nextColumn();
+    }
 }
 
 void Engine::run()

@@ -2,31 +2,33 @@
 
 namespace platform::report {
 
-QStringList Page::texts() const
+namespace {
+
+template <typename Keep>
+QStringList textsWhere(const QList<PageItem> &items, Keep keep)
 {
     QStringList out;
     for (const PageItem &i : items)
-        if (i.kind == PageItem::Kind::Text)
+        if (i.kind == PageItem::Kind::Text && keep(i))
             out << i.text;
     return out;
+}
+
+} // namespace
+
+QStringList Page::texts() const
+{
+    return textsWhere(items, [](const PageItem &) { return true; });
 }
 
 QStringList Page::textsOfBand(const QString &band) const
 {
-    QStringList out;
-    for (const PageItem &i : items)
-        if (i.kind == PageItem::Kind::Text && i.band == band)
-            out << i.text;
-    return out;
+    return textsWhere(items, [&](const PageItem &i) { return i.band == band; });
 }
 
 QStringList Page::textsOfItem(const QString &item) const
 {
-    QStringList out;
-    for (const PageItem &i : items)
-        if (i.kind == PageItem::Kind::Text && i.name == item)
-            out << i.text;
-    return out;
+    return textsWhere(items, [&](const PageItem &i) { return i.name == item; });
 }
 
 QStringList Page::bandNames() const

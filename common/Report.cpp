@@ -137,10 +137,9 @@ void TPrevForm::createToolBars(QVBoxLayout *column)
     T7 = ToolBar1->addButton("T7", "Verkleinern", "Ansicht verkleinern (- 10 %)", icon(QStyle::SP_ArrowDown));
     setHoverText(T7, QStringLiteral("Vergrößert den Bericht auf die Seitenbreite."));
     T5 = ToolBar1->addButton("T5", "Vergrößern", "Anzeige vergrößern (+ 10 %)", icon(QStyle::SP_ArrowUp));
-    T6 = ToolBar1->addButton("T6", "Ansicht", "Ansicht ändern", icon(QStyle::SP_FileDialogDetailedView));
+    T6 = ToolBar1->addMenuButton("T6", "Ansicht", Ansichtmenu, "Ansicht ändern",
+                                 icon(QStyle::SP_FileDialogDetailedView));
     setHoverText(T6, QStringLiteral("Verkleinert den Bericht, um die gesamte Seite zu zeigen."));
-    T6->setMenu(Ansichtmenu);
-    T6->setPopupMode(QToolButton::InstantPopup);
     ToolBar1->addSeparatorItem();
 
     if (m_settings.printerBox) {

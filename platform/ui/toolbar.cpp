@@ -18,6 +18,12 @@ void ToolButton::setDropdownMenu(QMenu *menu)
     setPopupMode(menu ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
 }
 
+void ToolButton::setPopupMenu(QMenu *menu)
+{
+    setMenu(menu);
+    setPopupMode(QToolButton::InstantPopup);
+}
+
 void ToolButton::Click()
 {
     if (isEnabled())
@@ -91,6 +97,14 @@ ToolButton *ToolBar::addDropdownButton(const QString &name, const QString &capti
 {
     auto *b = addButton(name, caption, hint, icon);
     b->setDropdownMenu(menu);
+    return b;
+}
+
+ToolButton *ToolBar::addMenuButton(const QString &name, const QString &caption, QMenu *menu, const QString &hint,
+                                   const QIcon &icon)
+{
+    auto *b = addButton(name, caption, hint, icon);
+    b->setPopupMenu(menu);
     return b;
 }
 

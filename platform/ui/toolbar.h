@@ -1,6 +1,7 @@
 #pragma once
-// Tool bars with picture buttons (flat, hints, captions beside the pictures or none) and
-// drop-down buttons whose face runs OnClick and whose arrow opens their menu.
+// Tool bars with picture buttons (flat, hints, captions beside the pictures or none),
+// drop-down buttons whose face runs OnClick and whose arrow opens their menu, and menu buttons
+// that open their menu on any click.
 
 #include <QToolBar>
 #include <QToolButton>
@@ -22,6 +23,8 @@ public:
     // A drop-down button: the face runs OnClick, the arrow opens the menu.
     void setDropdownMenu(QMenu *menu);
     QMenu *DropdownMenu() const { return menu(); }
+    // A menu button: a click anywhere on it opens the menu; it has no OnClick of its own.
+    void setPopupMenu(QMenu *menu);
     // Clicks the face as the user would.
     void Click();
 
@@ -52,6 +55,8 @@ public:
                           const QIcon &icon = {});
     ToolButton *addDropdownButton(const QString &name, const QString &caption, QMenu *menu,
                                   const QString &hint = {}, const QIcon &icon = {});
+    ToolButton *addMenuButton(const QString &name, const QString &caption, QMenu *menu,
+                              const QString &hint = {}, const QIcon &icon = {});
     // A separator; returns its action.
     QAction *addSeparatorItem(const QString &name = {});
     // Any widget (a navigator, a combo box) as an item of the bar.

@@ -142,6 +142,8 @@ TEST(TPrevForm, OpensWithItsComponentsAndProgramSettings)
         EXPECT_EQ(form->findChild<QComboBox *>("PrinterBox") != nullptr, c.printerBox);
         EXPECT_EQ(form->findChild<QMenu *>("printmenu") != nullptr, c.printerBox);
         EXPECT_EQ(form->T8->popupMode() == QToolButton::MenuButtonPopup, c.printerBox);
+        EXPECT_EQ(form->T6->menu(), form->Ansichtmenu); // any click on "Ansicht" opens the view menu
+        EXPECT_EQ(form->T6->popupMode(), QToolButton::InstantPopup);
         const QStringList captions = {form->T1->text(), form->T2->text(), form->T3->text(), form->T4->text(),
                                       form->T7->text(), form->T5->text(), form->T6->text(), form->T8->text(),
                                       form->T11->text(), form->T10->text()};

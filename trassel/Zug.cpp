@@ -465,13 +465,7 @@ void Tfzug::PrintDailyReport(bool preview)
             self->m_reports.removeAll(nullptr);
     };
     try {
-        if (preview) {
-            form->Bericht->Preview();
-        } else {
-            form->Bericht->PrinterSetup();
-            if (form->Bericht->Tag() == 0)
-                form->Bericht->Print();
-        }
+        common::PreviewOrPrint(form->Bericht, !preview);
     } catch (...) {
         finish();
         throw;

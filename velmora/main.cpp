@@ -22,6 +22,7 @@
 #include "velmora/Verbrauchgraph.h"
 
 #include "common/Report.h"
+#include "common/ReportForm.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/messages.h"
@@ -283,10 +284,7 @@ void TFMain::BerichtVerbrauch1Click()
         return;
     }
     bericht->setReportTitle(dialog->Titel->Text());
-    if (dialog->Ziel->ItemIndex() == 0)
-        bericht->Preview();
-    else if (bericht->PrinterSetup())
-        bericht->Print();
+    common::PreviewOrPrint(bericht, dialog->Ziel->ItemIndex() != 0);
 }
 
 void TFMain::BerichtReparaturen1Click()

@@ -1,6 +1,7 @@
 #include "kontira/Adresse.h"
 
 #include "kontira/Daten.h"
+#include "kontira/Formteile.h"
 
 #include "platform/ui/messages.h"
 #include "platform/ui/controls.h"
@@ -23,10 +24,6 @@ namespace kontira {
 
 using namespace platform::db;
 using namespace platform::ui;
-using platform::ui::MessageDlg;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
-using platform::ui::MsgResult;
 
 QPointer<TFAdresse> FAdresse;
 
@@ -35,16 +32,6 @@ namespace {
 bool editing(const DataSet *dataSet)
 {
     return dataSet->State() == dsEdit || dataSet->State() == dsInsert;
-}
-
-DBNavigator *navigator(QWidget *parent, const char *name, NavButtons buttons, DataSource *source)
-{
-    auto *n = make<DBNavigator>(parent, name);
-    n->setVisibleButtons(buttons);
-    n->setFlat(true);
-    n->setShowHint(true);
-    n->setDataSource(source);
-    return n;
 }
 
 } // namespace
@@ -70,20 +57,15 @@ void TFAdresse::buildForm()
     // Tool bar: moving, new, delete, post and cancel, mode, kind of address.
     ToolBar1 = make<ToolBar>(this, "ToolBar1");
     ToolBar1->setShowCaptions(true);
-    DBNavigator1 = navigator(ToolBar1, "DBNavigator1", MoveNavButtons, addresses);
+    DBNavigator1 = makeFlatNavigator(ToolBar1, "DBNavigator1", MoveNavButtons, addresses);
     ToolBar1->addControl(DBNavigator1);
     ToolButton3 = ToolBar1->addButton(QStringLiteral("ToolButton3"), QStringLiteral("Neu"),
                                       QStringLiteral("Neuer Datensatz"), newIcon);
     ToolButton4 = ToolBar1->addButton(QStringLiteral("ToolButton4"), QStringLiteral("Löschen"),
                                       QStringLiteral("Datensatz löschen"), deleteIcon);
-    DBNavigator2 = navigator(ToolBar1, "DBNavigator2", PostCancelNavButtons, addresses);
+    DBNavigator2 = makeFlatNavigator(ToolBar1, "DBNavigator2", PostCancelNavButtons, addresses);
     ToolBar1->addControl(DBNavigator2);
-    Modus = make<ComboBox>(ToolBar1, "Modus");
-    Modus->setStyle(ComboStyle::DropDownList);
-    Modus->setItems({QStringLiteral("Ansicht"), QStringLiteral("Bearbeiten")});
-    Modus->setItemIndex(0);
-    setHint(Modus, QStringLiteral("Bearbeiten ermöglichen / Sperren"));
-    ToolBar1->addControl(Modus);
+    Modus = addModeBox(ToolBar1, QStringLiteral("Bearbeiten ermöglichen / Sperren"));
     typBox = make<ComboBox>(ToolBar1, "typBox");
     typBox->setStyle(ComboStyle::DropDownList);
     typBox->setItems({QStringLiteral("Kunden"), QStringLiteral("Unternehmer")});
@@ -91,19 +73,13 @@ void TFAdresse::buildForm()
     setHint(typBox, QStringLiteral("Umschalten zwischen Kunden und Unternehmern"));
     ToolBar1->addControl(typBox);
 
-    PageControl1 = make<PageControl>(this, "PageControl1");
-    PageControl1->setTabPosition(QTabWidget::West);
-    Eingabe = make<QWidget>(PageControl1, "Eingabe");
-    Uebersicht = make<QWidget>(PageControl1, "Uebersicht");
-    PageControl1->addTab(Eingabe, QStringLiteral("Details"));
-    PageControl1->addTab(Uebersicht, QStringLiteral("Übersicht"));
+    const DetailPages pages = addDetailPages(this);
+    PageControl1 = pages.pages;
+    Eingabe = pages.details;
+    Uebersicht = pages.overview;
+    Hinweis = pages.note;
 
     // Page "Details": the note, the address and its price list.
-    Hinweis = make<QLabel>(Eingabe, "Hinweis", QStringLiteral("Nur Ansicht - Keine Bearbeitung möglich"));
-    QFont bold = Hinweis->font();
-    bold.setBold(true);
-    Hinweis->setFont(bold);
-    Hinweis->setAlignment(Qt::AlignCenter);
 
     GroupBox1 = make<QGroupBox>(Eingabe, "GroupBox1", QStringLiteral("Adresse"));
     auto dbEdit = [&](const char *name, const char *field) {
@@ -164,7 +140,7 @@ void TFAdresse::buildForm()
     ToolButton6 = ToolBar2->addButton(QStringLiteral("ToolButton6"), QString(), QStringLiteral("Neuer Datensatz"), newIcon);
     ToolButton8 =
         ToolBar2->addButton(QStringLiteral("ToolButton8"), QString(), QStringLiteral("Datensatz löschen"), deleteIcon);
-    DBNavigator3 = navigator(ToolBar2, "DBNavigator3", PostCancelNavButtons, prices);
+    DBNavigator3 = makeFlatNavigator(ToolBar2, "DBNavigator3", PostCancelNavButtons, prices);
     ToolBar2->addControl(DBNavigator3);
     DBGrid2 = make<DBGrid>(GroupBox2, "DBGrid2");
     // "Ort" picks a place from the places list and so sets the place's id.
@@ -184,17 +160,7 @@ void TFAdresse::buildForm()
     details->addLayout(groups, 1);
 
     // Page "Übersicht".
-    DBGrid1 = make<DBGrid>(Uebersicht, "DBGrid1");
-    for (const char *field : {"Name", "Ort", "Telefon", "Stundensatz", "HCAufschlag"})
-        DBGrid1->addColumn(QLatin1String(field));
-    DBGrid1->columnsChanged();
-    DBGrid1->setOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs | dgRowSelect
-                        | dgAlwaysShowSelection | dgConfirmDelete | dgCancelOnExit);
-    DBGrid1->setReadOnly(true);
-    DBGrid1->setDataSource(addresses);
-    auto *overview = new QVBoxLayout(Uebersicht);
-    overview->setContentsMargins(0, 0, 0, 0);
-    overview->addWidget(DBGrid1);
+    DBGrid1 = addOverviewGrid(Uebersicht, {{"Name"}, {"Ort"}, {"Telefon"}, {"Stundensatz"}, {"HCAufschlag"}}, addresses);
 
     StatusBar1 = make<StatusBar>(this, "StatusBar1");
 

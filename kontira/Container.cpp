@@ -1,6 +1,7 @@
 #include "kontira/Container.h"
 
 #include "kontira/Daten.h"
+#include "kontira/Formteile.h"
 #include "kontira/Ortwahl.h"
 
 #include "platform/sys/errors.h"
@@ -88,28 +89,15 @@ void TFContainer::buildForm()
     // Tool bar: moving, new, delete, post and cancel, mode.
     ToolBar1 = make<ToolBar>(this, "ToolBar1");
     ToolBar1->setShowCaptions(true);
-    DBNavigator2 = make<DBNavigator>(ToolBar1, "DBNavigator2");
-    DBNavigator2->setVisibleButtons(MoveNavButtons);
-    DBNavigator2->setFlat(true);
-    DBNavigator2->setShowHint(true);
-    DBNavigator2->setDataSource(source);
+    DBNavigator2 = makeFlatNavigator(ToolBar1, "DBNavigator2", MoveNavButtons, source);
     ToolBar1->addControl(DBNavigator2);
     tbinsert = ToolBar1->addButton(QStringLiteral("tbinsert"), QStringLiteral("Anlegen"), QStringLiteral("Anlegen"),
                                    style()->standardIcon(QStyle::SP_FileIcon));
     tbdelete = ToolBar1->addButton(QStringLiteral("tbdelete"), QStringLiteral("Löschen"), QStringLiteral("Löschen"),
                                    style()->standardIcon(QStyle::SP_TrashIcon));
-    DBNavigator1 = make<DBNavigator>(ToolBar1, "DBNavigator1");
-    DBNavigator1->setVisibleButtons(PostCancelNavButtons);
-    DBNavigator1->setFlat(true);
-    DBNavigator1->setShowHint(true);
-    DBNavigator1->setDataSource(source);
+    DBNavigator1 = makeFlatNavigator(ToolBar1, "DBNavigator1", PostCancelNavButtons, source);
     ToolBar1->addControl(DBNavigator1);
-    Modus = make<ComboBox>(ToolBar1, "Modus");
-    Modus->setStyle(ComboStyle::DropDownList);
-    Modus->setItems({QStringLiteral("Ansicht"), QStringLiteral("Bearbeiten")});
-    Modus->setItemIndex(0);
-    setHint(Modus, QStringLiteral("Bearbeiten ermöglichen"));
-    ToolBar1->addControl(Modus);
+    Modus = addModeBox(ToolBar1, QStringLiteral("Bearbeiten ermöglichen"));
 
     // The window's menu, merged into the main window's menu bar while the window is active.
     Container2 = addMenu(Menu(), "Container2", QStringLiteral("&Container"));
@@ -120,19 +108,13 @@ void TFContainer::buildForm()
     addSeparator(Container2, "N1");
     DropDownaktualisieren1 = addItem(Container2, "DropDownaktualisieren1", QStringLiteral("DropDown aktualisieren"));
 
-    PageControl1 = make<PageControl>(this, "PageControl1");
-    PageControl1->setTabPosition(QTabWidget::West);
-    Eingabe = make<QWidget>(PageControl1, "Eingabe");
-    Uebersicht = make<QWidget>(PageControl1, "Uebersicht");
-    PageControl1->addTab(Eingabe, QStringLiteral("Details"));
-    PageControl1->addTab(Uebersicht, QStringLiteral("Übersicht"));
+    const DetailPages pages = addDetailPages(this);
+    PageControl1 = pages.pages;
+    Eingabe = pages.details;
+    Uebersicht = pages.overview;
+    Hinweis = pages.note;
 
     // Page "Details".
-    Hinweis = make<QLabel>(Eingabe, "Hinweis", QStringLiteral("Nur Ansicht - Keine Bearbeitung möglich"));
-    QFont bold = Hinweis->font();
-    bold.setBold(true);
-    Hinweis->setFont(bold);
-    Hinweis->setAlignment(Qt::AlignCenter);
 
     auto dbEdit = [&](const char *name, const char *field) {
         auto *e = make<DBEdit>(Eingabe, name);
@@ -266,31 +248,16 @@ void TFContainer::buildForm()
     details->addLayout(columns, 1);
 
     // Page "Übersicht".
-    DBGrid1 = make<DBGrid>(Uebersicht, "DBGrid1");
-    struct GridColumn
-    {
-        const char *field;
-        const char *title;
-    };
-    const GridColumn gridColumns[] = {
-        {"Datum", nullptr},        {"PosNr", nullptr},     {"KundeName", "Kunde"}, {"UnternehmerName", "Unternehmer"},
-        {"Fuss", nullptr},         {"CtrTyp", nullptr},    {"CtrNr", nullptr},     {"Aufnahme", nullptr},
-        {"Aktion", nullptr},       {"Rueckgabe", nullptr}, {"Gewicht", nullptr},   {"Produkt", nullptr},
-        {"Ueberzeit", nullptr},    {"NettoKunde", "VB Kunde"},
-        // The jobs have no such field: the column stays empty.
-        {"Rg", "Rg"},
-        {"NettoUnternehmer", "VB UN"}, {"Abgerechnet", nullptr}, {"AbrID", nullptr},
-    };
-    for (const GridColumn &c : gridColumns)
-        DBGrid1->addColumn(QLatin1String(c.field), c.title ? QString::fromUtf8(c.title) : QString());
-    DBGrid1->columnsChanged();
-    DBGrid1->setOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs | dgRowSelect
-                        | dgAlwaysShowSelection | dgConfirmDelete | dgCancelOnExit);
-    DBGrid1->setReadOnly(true);
-    DBGrid1->setDataSource(source);
-    auto *overview = new QVBoxLayout(Uebersicht);
-    overview->setContentsMargins(0, 0, 0, 0);
-    overview->addWidget(DBGrid1);
+    DBGrid1 = addOverviewGrid(Uebersicht,
+                              {
+                                  {"Datum"}, {"PosNr"}, {"KundeName", "Kunde"}, {"UnternehmerName", "Unternehmer"},
+                                  {"Fuss"}, {"CtrTyp"}, {"CtrNr"}, {"Aufnahme"}, {"Aktion"}, {"Rueckgabe"},
+                                  {"Gewicht"}, {"Produkt"}, {"Ueberzeit"}, {"NettoKunde", "VB Kunde"},
+                                  // The jobs have no such field: the column stays empty.
+                                  {"Rg", "Rg"},
+                                  {"NettoUnternehmer", "VB UN"}, {"Abgerechnet"}, {"AbrID"},
+                              },
+                              source);
 
     auto *form = new QVBoxLayout(this);
     form->setContentsMargins(0, 0, 0, 0);

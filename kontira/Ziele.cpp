@@ -16,10 +16,6 @@ namespace kontira {
 
 using namespace platform::db;
 using namespace platform::ui;
-using platform::ui::MessageDlg;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
-using platform::ui::MsgResult;
 
 QPointer<TFZiele> FZiele;
 
@@ -37,11 +33,7 @@ TFZiele::TFZiele(QWidget *parent) : Form(parent)
     ToolButton8 = ToolBar1->addButton(QStringLiteral("ToolButton8"), QString(), QStringLiteral("Datensatz löschen"),
                                       style()->standardIcon(QStyle::SP_TrashIcon));
     ToolBar1->addSeparatorItem(QStringLiteral("ToolButton1"));
-    DBNavigator1 = make<DBNavigator>(ToolBar1, "DBNavigator1");
-    DBNavigator1->setVisibleButtons(PostCancelNavButtons);
-    DBNavigator1->setFlat(true);
-    DBNavigator1->setShowHint(true);
-    DBNavigator1->setDataSource(places);
+    DBNavigator1 = makeFlatNavigator(ToolBar1, "DBNavigator1", PostCancelNavButtons, places);
     ToolBar1->addControl(DBNavigator1);
 
     DBGrid1 = make<DBGrid>(this, "DBGrid1");

@@ -162,4 +162,15 @@ void DBNavigator::act(NavigateBtn b)
     }
 }
 
+DBNavigator *makeFlatNavigator(QWidget *parent, const char *name, NavButtons buttons,
+                               platform::db::DataSource *source)
+{
+    auto *navigator = new DBNavigator(parent);
+    navigator->setObjectName(QLatin1String(name));
+    navigator->setVisibleButtons(buttons);
+    navigator->setFlat(true);
+    navigator->setDataSource(source);
+    return navigator;
+}
+
 } // namespace platform::ui

@@ -21,6 +21,11 @@ inline constexpr NavButtons PostCancelNavButtons = navButton(nbPost) | navButton
 
 QString navigatorQuestion();
 
+class DBNavigator;
+// A flat navigator with the given buttons over a source, as tool bars and button panels hold it.
+DBNavigator *makeFlatNavigator(QWidget *parent, const char *name, NavButtons buttons,
+                               platform::db::DataSource *source);
+
 class DBNavigator : public QWidget
 {
     Q_OBJECT

@@ -1,0 +1,47 @@
+#pragma once
+// Pieces the address and the job window share: the mode box of the tool bar, the pages
+// "Details" and "Übersicht" with the view-only note, and the read-only overview grid.
+
+#include "platform/db/datasource.h"
+
+#include <QString>
+
+#include <initializer_list>
+
+class QLabel;
+class QWidget;
+
+namespace platform::ui {
+class ComboBox;
+class DBGrid;
+class PageControl;
+class ToolBar;
+} // namespace platform::ui
+
+namespace kontira {
+
+// "Modus" on the tool bar: "Ansicht" (chosen) or "Bearbeiten".
+platform::ui::ComboBox *addModeBox(platform::ui::ToolBar *bar, const QString &hint);
+
+// "PageControl1" with its tabs on the left: "Eingabe" (caption "Details") above "Uebersicht",
+// and on "Eingabe" the note "Hinweis" shown while the window only shows.
+struct DetailPages
+{
+    platform::ui::PageControl *pages;
+    QWidget *details;
+    QWidget *overview;
+    QLabel *note;
+};
+DetailPages addDetailPages(QWidget *form);
+
+// "DBGrid1" filling the overview page: read-only rows of the source, with these columns
+// (a title of nullptr keeps the field's own).
+struct GridColumn
+{
+    const char *field;
+    const char *title = nullptr;
+};
+platform::ui::DBGrid *addOverviewGrid(QWidget *page, std::initializer_list<GridColumn> columns,
+                                      platform::db::DataSource *source);
+
+} // namespace kontira

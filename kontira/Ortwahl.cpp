@@ -4,6 +4,7 @@
 
 #include "platform/ui/controls.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dialogparts.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/statusbar.h"
 
@@ -27,12 +28,8 @@ TFOrtwahl::TFOrtwahl(QWidget *owner) : Dialog(owner)
     Liste->setReadOnly(true);
     Liste->setDataSource(Data ? Data->Ziele1 : nullptr);
 
-    Button1 = make<Button>(this, "Button1", QStringLiteral("OK"));
-    Button1->setDefaultButton(true);
-    Button1->setModalResult(mrOk);
-    Button2 = make<Button>(this, "Button2", QStringLiteral("Abbruch"));
-    Button2->setCancel(true);
-    Button2->setModalResult(mrCancel);
+    Button1 = makeOkButton(this, "Button1", QStringLiteral("OK"));
+    Button2 = makeCancelButton(this, "Button2", QStringLiteral("Abbruch"));
     StatusBar1 = make<StatusBar>(this, "StatusBar1");
 
     auto *buttons = new QHBoxLayout;

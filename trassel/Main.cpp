@@ -13,6 +13,7 @@
 #include "platform/sys/inifile.h"
 #include "platform/sys/paths.h"
 #include "platform/ui/application.h"
+#include "platform/ui/dialogparts.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/messages.h"
 
@@ -145,11 +146,7 @@ void TFMain::FormCreate()
 void TFMain::ShowMainWindow()
 {
     if (m_size1024) {
-        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-            QRect frame(QPoint(), size());
-            frame.moveCenter(screen->geometry().center());
-            move(frame.topLeft());
-        }
+        platform::ui::centreOnScreen(this);
         showNormal();
     } else {
         showMaximized();

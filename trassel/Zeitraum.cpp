@@ -2,6 +2,7 @@
 
 #include "platform/sys/clock.h"
 #include "platform/sys/formats.h"
+#include "platform/ui/dialogparts.h"
 #include "platform/ui/kit.h"
 
 #include <QGridLayout>
@@ -32,12 +33,8 @@ Tfzeitraum::Tfzeitraum(QWidget *owner) : Dialog(owner)
     SpeedButton2 = make<ToolButton>(this, "SpeedButton2");
     SpeedButton2->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     detail = make<CheckBox>(this, "detail", QStringLiteral("Detailansicht"));
-    Button1 = make<Button>(this, "Button1", QStringLiteral("OK"));
-    Button1->setModalResult(mrOk);
-    Button1->setDefaultButton(true);
-    Button2 = make<Button>(this, "Button2", QStringLiteral("Abbruch"));
-    Button2->setModalResult(mrCancel);
-    Button2->setCancel(true);
+    Button1 = makeOkButton(this, "Button1", QStringLiteral("OK"));
+    Button2 = makeCancelButton(this, "Button2", QStringLiteral("Abbruch"));
     StatusBar1 = make<StatusBar>(this, "StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
     Label1->setBuddy(Titel);

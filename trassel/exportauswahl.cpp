@@ -8,6 +8,7 @@
 #include "platform/sys/errors.h"
 #include "platform/sys/formats.h"
 #include "platform/sys/textfile.h"
+#include "platform/ui/dialogparts.h"
 #include "platform/ui/kit.h"
 
 #include <QFileInfo>
@@ -27,12 +28,8 @@ Tfexportauswahl::Tfexportauswahl(QWidget *owner) : platform::ui::Dialog(owner)
     box = make<CheckListBox>(TabControl, "box");
     box->setSelectionMode(QAbstractItemView::ExtendedSelection);
     TabControl->setBodyWidget(box);
-    Button1 = make<Button>(this, "Button1", QStringLiteral("OK"));
-    Button1->setModalResult(mrOk);
-    Button1->setDefaultButton(true);
-    Button2 = make<Button>(this, "Button2", QStringLiteral("Abbruch"));
-    Button2->setModalResult(mrCancel);
-    Button2->setCancel(true);
+    Button1 = makeOkButton(this, "Button1", QStringLiteral("OK"));
+    Button2 = makeCancelButton(this, "Button2", QStringLiteral("Abbruch"));
     btempfaenger = make<Button>(this, "btempfaenger", QStringLiteral("Empfänger"));
 
     auto *buttons = new QHBoxLayout;

@@ -1,5 +1,7 @@
 #include "velmora/Einzelteile.h"
 
+#include "velmora/Fensterteile.h"
+
 #include "platform/ui/application.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
@@ -53,24 +55,15 @@ TFeinzelteile::TFeinzelteile(QWidget *parent) : platform::ui::Form(parent)
     DBNavigator1 = make<DBNavigator>(Panel1, "DBNavigator1");
     DBNavigator1->setDataSource(DataSource1);
     DBNavigator1->setVisibleButtons(AllNavButtons & ~navButton(nbEdit) & ~navButton(nbRefresh));
-    DBNavigator1->setShowHint(true);
-    auto *top = new QHBoxLayout(Panel1);
-    top->setContentsMargins(0, 0, 0, 0);
-    top->addWidget(DBNavigator1);
-    top->addStretch(1);
+    holdAtLeft(Panel1, DBNavigator1, 0);
 
     DBGrid1 = make<DBGrid>(this, "DBGrid1");
     DBGrid1->setDataSource(DataSource1);
-    DBGrid1->setOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs | dgRowSelect
-                        | dgConfirmDelete | dgCancelOnExit);
+    DBGrid1->setOptions(RecordListOptions);
     DBGrid1->addColumn(QStringLiteral("Ersatzteil"), {}, 220);
     DBGrid1->addColumn(QStringLiteral("Betriebsstunden"));
     DBGrid1->columnsChanged();
-    DBGrid2 = make<DBGrid>(this, "DBGrid2");
-    DBGrid2->setDataSource(DataSource2);
-    DBGrid2->setOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs | dgRowSelect
-                        | dgConfirmDelete | dgCancelOnExit);
-    DBGrid2->setReadOnly(true);
+    DBGrid2 = makeReadOnlyGrid(this, "DBGrid2", DataSource2, RecordListOptions);
     DBGrid2->addColumn(QStringLiteral("Datum"));
     DBGrid2->addColumn(QStringLiteral("Firma"));
     DBGrid2->addColumn(QStringLiteral("Rec-Nr"));

@@ -1,6 +1,7 @@
 #include "velmora/Fahrzeug.h"
 
 #include "velmora/Daten.h"
+#include "velmora/Fensterteile.h"
 #include "velmora/Kalender.h"
 
 #include "platform/ui/application.h"
@@ -37,15 +38,10 @@ TFFahrzeug::TFFahrzeug(QWidget *parent) : Form(parent)
     platform::db::DataSource *source = Data ? Data->Fahrzeug1 : nullptr;
 
     Panel1 = make<QWidget>(this, "Panel1");
-    DBNavigator1 = make<DBNavigator>(Panel1, "DBNavigator1");
-    DBNavigator1->setVisibleButtons(MoveNavButtons | navButton(nbInsert) | navButton(nbDelete) | PostCancelNavButtons);
-    DBNavigator1->setFlat(true);
-    DBNavigator1->setShowHint(true);
-    DBNavigator1->setDataSource(source);
-    auto *top = new QHBoxLayout(Panel1);
-    top->setContentsMargins(2, 2, 2, 2);
-    top->addWidget(DBNavigator1);
-    top->addStretch();
+    DBNavigator1 = makeFlatNavigator(Panel1, "DBNavigator1",
+                                     MoveNavButtons | navButton(nbInsert) | navButton(nbDelete) | PostCancelNavButtons,
+                                     source);
+    holdAtLeft(Panel1, DBNavigator1, 2);
 
     GroupBox1 = make<QGroupBox>(this, "GroupBox1", QStringLiteral("Details"));
     auto label = [this](const char *name, const QString &text) {

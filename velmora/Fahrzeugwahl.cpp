@@ -3,11 +3,10 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dialogparts.h"
 #include "platform/ui/kit.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace velmora {
@@ -36,12 +35,8 @@ TFFahrzeugWahl::TFFahrzeugWahl(QWidget *owner) : Dialog(owner)
     DBGrid1->addColumn(QStringLiteral("Fahrzeug"), {}, 260);
     DBGrid1->setDataSource(DataSource1);
 
-    BitBtn1 = make<Button>(this, "BitBtn1", QStringLiteral("OK"));
-    BitBtn1->setDefaultButton(true);
-    BitBtn1->setModalResult(mrOk);
-    BitBtn2 = make<Button>(this, "BitBtn2", QStringLiteral("Abbruch"));
-    BitBtn2->setCancel(true);
-    BitBtn2->setModalResult(mrCancel);
+    BitBtn1 = makeOkButton(this, "BitBtn1", QStringLiteral("OK"));
+    BitBtn2 = makeCancelButton(this, "BitBtn2", QStringLiteral("Abbruch"));
     aktivbox = make<CheckBox>(this, "aktivbox", QStringLiteral("aktiv"));
     // Ticked at design time: the list still starts with every vehicle.
     aktivbox->setChecked(true);
@@ -56,11 +51,7 @@ TFFahrzeugWahl::TFFahrzeugWahl(QWidget *owner) : Dialog(owner)
     row->addWidget(DBGrid1, 1);
     row->addLayout(side);
     resize(420, 320);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->geometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(this);
 
     on(DBGrid1, &DBGrid::OnCellClick, this, &TFFahrzeugWahl::DBGrid1CellClick);
     on(aktivbox, &CheckBox::OnClick, this, &TFFahrzeugWahl::aktivboxClick);

@@ -9,8 +9,6 @@
 #include "platform/ui/kit.h"
 #include "platform/ui/updown.h"
 
-#include <QVBoxLayout>
-
 namespace velmora {
 
 using namespace platform::ui;
@@ -22,21 +20,13 @@ TFFilterEteilkat::TFFilterEteilkat(QWidget *owner)
     jupdown = yearArrows();
     Titel->setText(QStringLiteral("Bericht über Ersatzteile nach Kategorien"));
     jahr->setEnabled(false);
-    faktiv = make<RadioButton>(GroupBox3, "faktiv", QStringLiteral("alle aktiven Fahrzeuge"));
-    Falle = make<RadioButton>(GroupBox3, "Falle", QStringLiteral("alle Fahrzeuge"));
-    Fein = make<RadioButton>(GroupBox3, "Fein", QStringLiteral("ein Fahrzeug"));
+    faktiv = addVehicleChoice("faktiv", QStringLiteral("alle aktiven Fahrzeuge"));
+    Falle = addVehicleChoice("Falle", QStringLiteral("alle Fahrzeuge"));
+    Fein = addVehicleChoice("Fein", QStringLiteral("ein Fahrzeug"));
     faktiv->setChecked(true);
-    Fahrbox = make<ComboBox>(GroupBox3, "Fahrbox");
-    Fahrbox->setStyle(ComboStyle::DropDownList);
-    Fahrbox->setEnabled(false);
-    vehicleLayout()->addWidget(faktiv);
-    vehicleLayout()->addWidget(Falle);
-    vehicleLayout()->addWidget(Fein);
-    vehicleLayout()->addWidget(Fahrbox);
-
-    Fahrzeuge = make<platform::db::Table>(this, "Fahrzeuge");
-    Fahrzeuge->SetDatabaseName(QStringLiteral("zeb"));
-    Fahrzeuge->SetTableName(QStringLiteral("Fahrzeug.db"));
+    const VehicleList list = addVehicleList();
+    Fahrbox = list.box;
+    Fahrzeuge = list.vehicles;
 
     on(dbjahr, &RadioButton::OnClick, this, &TFFilterEteilkat::dbjahrClick);
     on(Falle, &RadioButton::OnClick, this, &TFFilterEteilkat::FalleClick);

@@ -11,8 +11,6 @@
 #include "platform/ui/datepicker.h"
 #include "platform/ui/kit.h"
 
-#include <QVBoxLayout>
-
 namespace velmora {
 
 using namespace platform::ui;
@@ -24,19 +22,12 @@ TFFilterREP::TFFilterREP(QWidget *owner)
     : TFilterDialog(owner, {"FFilterREP", QStringLiteral("Bericht erstellen"), "UpDown1", true, false, true})
 {
     UpDown1 = yearArrows();
-    Falle = make<RadioButton>(GroupBox3, "Falle", QStringLiteral("alle Fahrzeuge"));
-    Fein = make<RadioButton>(GroupBox3, "Fein", QStringLiteral("ein Fahrzeug"));
+    Falle = addVehicleChoice("Falle", QStringLiteral("alle Fahrzeuge"));
+    Fein = addVehicleChoice("Fein", QStringLiteral("ein Fahrzeug"));
     Falle->setChecked(true);
-    Fahrbox = make<ComboBox>(GroupBox3, "Fahrbox");
-    Fahrbox->setStyle(ComboStyle::DropDownList);
-    Fahrbox->setEnabled(false);
-    vehicleLayout()->addWidget(Falle);
-    vehicleLayout()->addWidget(Fein);
-    vehicleLayout()->addWidget(Fahrbox);
-
-    Fahrzeuge = make<platform::db::Table>(this, "Fahrzeuge");
-    Fahrzeuge->SetDatabaseName(QStringLiteral("zeb"));
-    Fahrzeuge->SetTableName(QStringLiteral("Fahrzeug.db"));
+    const VehicleList list = addVehicleList();
+    Fahrbox = list.box;
+    Fahrzeuge = list.vehicles;
 
     on(Falle, &RadioButton::OnClick, this, &TFFilterREP::FalleClick);
     on(Fein, &RadioButton::OnClick, this, &TFFilterREP::FeinClick);

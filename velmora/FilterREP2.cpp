@@ -7,8 +7,6 @@
 #include "platform/ui/datepicker.h"
 #include "platform/ui/kit.h"
 
-#include <QVBoxLayout>
-
 namespace velmora {
 
 using namespace platform::ui;
@@ -20,11 +18,9 @@ TFFilterREP2::TFFilterREP2(QWidget *owner)
     : TFilterDialog(owner, {"FFilterREP2", QStringLiteral("Bericht erstellen"), "UpDown1", true, false, true})
 {
     UpDown1 = yearArrows();
-    faktiv = make<RadioButton>(GroupBox3, "faktiv", QStringLiteral("alle aktiven Fahrzeuge"));
-    Falle = make<RadioButton>(GroupBox3, "Falle", QStringLiteral("alle Fahrzeuge"));
+    faktiv = addVehicleChoice("faktiv", QStringLiteral("alle aktiven Fahrzeuge"));
+    Falle = addVehicleChoice("Falle", QStringLiteral("alle Fahrzeuge"));
     faktiv->setChecked(true);
-    vehicleLayout()->addWidget(faktiv);
-    vehicleLayout()->addWidget(Falle);
 
     on(Button1, &Button::OnClick, this, &TFFilterREP2::Button1Click);
     centre();

@@ -5,15 +5,14 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/datepicker.h"
+#include "platform/ui/dialogparts.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/updown.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace velmora {
@@ -72,12 +71,8 @@ void TFFilterVB::buildForm()
     Titel = make<Edit>(titleBox, "Titel");
     (new QVBoxLayout(titleBox))->addWidget(Titel);
 
-    Button1 = make<Button>(this, "Button1", QStringLiteral("&OK"));
-    Button1->setDefaultButton(true);
-    Button1->setModalResult(mrOk);
-    Button2 = make<Button>(this, "Button2", QStringLiteral("Abbruch"));
-    Button2->setCancel(true);
-    Button2->setModalResult(mrCancel);
+    Button1 = makeOkButton(this, "Button1", QStringLiteral("&OK"));
+    Button2 = makeCancelButton(this, "Button2", QStringLiteral("Abbruch"));
 
     auto *mittel = make<QGroupBox>(this, "GroupBox1", QStringLiteral("Betriebsmittel"));
     Balle = make<RadioButton>(mittel, "Balle", QStringLiteral("alle Betriebsmittel"));
@@ -154,11 +149,7 @@ void TFFilterVB::buildForm()
     grid->addWidget(Ziel, 3, 1);
 
     adjustSize();
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->geometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(this);
 }
 
 void TFFilterVB::wire()

@@ -7,16 +7,15 @@
 #include "platform/sys/formats.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/datepicker.h"
+#include "platform/ui/dialogparts.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/statusbar.h"
 #include "platform/ui/updown.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace velmora {
@@ -96,12 +95,8 @@ TFilterDialog::TFilterDialog(QWidget *owner, const Design &design) : Dialog(owne
     GroupBox3 = make<QGroupBox>(this, "GroupBox3", QStringLiteral("Fahrzeuge"));
     m_vehicles = new QVBoxLayout(GroupBox3);
 
-    Button1 = make<Button>(this, "Button1", QStringLiteral("&OK"));
-    Button1->setDefaultButton(true);
-    Button1->setModalResult(mrOk);
-    Button2 = make<Button>(this, "Button2", QStringLiteral("Abbruch"));
-    Button2->setCancel(true);
-    Button2->setModalResult(mrCancel);
+    Button1 = makeOkButton(this, "Button1", QStringLiteral("&OK"));
+    Button2 = makeCancelButton(this, "Button2", QStringLiteral("Abbruch"));
 
     auto *side = new QVBoxLayout;
     side->addWidget(Ziel);
@@ -132,14 +127,29 @@ TFilterDialog::TFilterDialog(QWidget *owner, const Design &design) : Dialog(owne
         on(Monatsbox, &ComboBox::OnChange, this, &TFilterDialog::MonatsboxChange);
 }
 
+RadioButton *TFilterDialog::addVehicleChoice(const char *name, const QString &caption)
+{
+    auto *choice = make<RadioButton>(GroupBox3, name, caption);
+    m_vehicles->addWidget(choice);
+    return choice;
+}
+
+TFilterDialog::VehicleList TFilterDialog::addVehicleList()
+{
+    auto *box = make<ComboBox>(GroupBox3, "Fahrbox");
+    box->setStyle(ComboStyle::DropDownList);
+    box->setEnabled(false);
+    m_vehicles->addWidget(box);
+    auto *vehicles = make<platform::db::Table>(this, "Fahrzeuge");
+    vehicles->SetDatabaseName(QStringLiteral("zeb"));
+    vehicles->SetTableName(QStringLiteral("Fahrzeug.db"));
+    return {box, vehicles};
+}
+
 void TFilterDialog::centre()
 {
     adjustSize();
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->geometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(this);
 }
 
 void TFilterDialog::setCurrentYear()

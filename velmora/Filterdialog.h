@@ -70,8 +70,16 @@ protected:
     };
     TFilterDialog(QWidget *owner, const Design &design);
 
-    // The vehicle group's layout, for the dialog's own choices.
-    QVBoxLayout *vehicleLayout() const { return m_vehicles; }
+    // A choice of the vehicle group, below those already there.
+    platform::ui::RadioButton *addVehicleChoice(const char *name, const QString &caption);
+    // Below the choices the list "Fahrbox", disabled until one vehicle is chosen, and the
+    // vehicle table "Fahrzeuge" that fills it.
+    struct VehicleList
+    {
+        platform::ui::ComboBox *box;
+        platform::db::Table *vehicles;
+    };
+    VehicleList addVehicleList();
     // Sets the year arrows to the current year (which writes it into jahr).
     void setCurrentYear();
     // Walks the vehicle table from its first record and appends every non-empty name; with ids,

@@ -6,13 +6,12 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/datepicker.h"
+#include "platform/ui/dialogparts.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/shell.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace velmora {
@@ -31,12 +30,8 @@ TKalenderform::TKalenderform(QWidget *owner) : Dialog(owner)
     Kalender = make<MonthCalendar>(this, "Kalender");
     Kalender->setWeekNumbers(true);
     Kalender->setShowToday(false);
-    BTOK = make<Button>(this, "BTOK", QStringLiteral("&OK"));
-    BTOK->setDefaultButton(true);
-    BTOK->setModalResult(mrOk);
-    BTAbbruch = make<Button>(this, "BTAbbruch", QStringLiteral("&Abbruch"));
-    BTAbbruch->setCancel(true);
-    BTAbbruch->setModalResult(mrCancel);
+    BTOK = makeOkButton(this, "BTOK", QStringLiteral("&OK"));
+    BTAbbruch = makeCancelButton(this, "BTAbbruch", QStringLiteral("&Abbruch"));
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -46,11 +41,7 @@ TKalenderform::TKalenderform(QWidget *owner) : Dialog(owner)
     box->addWidget(Kalender);
     box->addLayout(buttons);
     adjustSize();
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->geometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(this);
 
     on(BTOK, &Button::OnClick, this, &TKalenderform::BTOKClick);
     on(Kalender, &MonthCalendar::OnDblClick, this, &TKalenderform::BTOKClick);

@@ -1,11 +1,12 @@
 #include "velmora/Kategorien.h"
 
+#include "velmora/Fensterteile.h"
+
 #include "platform/ui/application.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/kit.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace velmora {
@@ -31,10 +32,7 @@ TFkategorie::TFkategorie(QWidget *parent) : platform::ui::Dialog(parent)
     DBNavigator1 = make<DBNavigator>(Panel1, "DBNavigator1");
     DBNavigator1->setDataSource(DataSource1);
     DBNavigator1->setVisibleButtons(AllNavButtons & ~navButton(nbEdit) & ~navButton(nbRefresh));
-    auto *top = new QHBoxLayout(Panel1);
-    top->setContentsMargins(0, 0, 0, 0);
-    top->addWidget(DBNavigator1);
-    top->addStretch(1);
+    holdAtLeft(Panel1, DBNavigator1, 0);
     DBGrid1 = make<DBGrid>(this, "DBGrid1");
     DBGrid1->setDataSource(DataSource1);
     DBGrid1->addColumn(QStringLiteral("Typname"), QStringLiteral("Kategorie"), 180);

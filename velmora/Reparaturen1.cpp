@@ -3,6 +3,7 @@
 #include "velmora/BReparatur.h"
 #include "velmora/Daten.h"
 #include "velmora/Fahrzeugwahl.h"
+#include "velmora/Fensterteile.h"
 #include "velmora/austausch.h"
 #include "velmora/main.h"
 
@@ -56,13 +57,6 @@ platform::ui::DBEdit *fieldEdit(QWidget *parent, const char *name, DataSource *s
     edit->setDataSource(source);
     edit->setDataField(field);
     return edit;
-}
-
-QLabel *caption(QWidget *parent, const char *name, const QString &text, QWidget *buddy)
-{
-    auto *label = platform::ui::make<QLabel>(parent, name, text);
-    label->setBuddy(buddy);
-    return label;
 }
 
 platform::ui::ToolButton *speedButton(QWidget *parent, const char *name, const QString &hint, QStyle::StandardPixmap icon)
@@ -203,11 +197,9 @@ QWidget *TFreparatur::createVehiclePage()
 {
     using namespace platform::ui;
     TabSheet1 = make<QWidget>(this, "TabSheet1");
-    DBGrid1 = make<DBGrid>(TabSheet1, "DBGrid1");
-    DBGrid1->setDataSource(Fahrzeug1);
-    DBGrid1->setOptions(dgColumnResize | dgColLines | dgRowLines | dgTabs | dgRowSelect | dgConfirmDelete
-                        | dgCancelOnExit);
-    DBGrid1->setReadOnly(true);
+    DBGrid1 = makeReadOnlyGrid(TabSheet1, "DBGrid1", Fahrzeug1,
+                               dgColumnResize | dgColLines | dgRowLines | dgTabs | dgRowSelect | dgConfirmDelete
+                                   | dgCancelOnExit);
     DBGrid1->addColumn(QStringLiteral("Fahrzeug"), {}, 240);
     DBGrid1->addColumn(QStringLiteral("Hersteller"), {}, 180);
     DBGrid1->columnsChanged();
@@ -223,11 +215,7 @@ QWidget *TFreparatur::createOverviewPage()
     DBNavigator1 = make<DBNavigator>(TabSheet2, "DBNavigator1");
     DBNavigator1->setDataSource(Reparatur1);
     DBNavigator1->setVisibleButtons(MoveNavButtons);
-    DBGrid2 = make<DBGrid>(TabSheet2, "DBGrid2");
-    DBGrid2->setDataSource(Reparatur1);
-    DBGrid2->setOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs | dgRowSelect
-                        | dgConfirmDelete | dgCancelOnExit);
-    DBGrid2->setReadOnly(true);
+    DBGrid2 = makeReadOnlyGrid(TabSheet2, "DBGrid2", Reparatur1, RecordListOptions);
     DBGrid2->addColumn(QStringLiteral("Datum"));
     DBGrid2->addColumn(QStringLiteral("Firma"));
     DBGrid2->addColumn(QStringLiteral("Kurztitel"));
@@ -310,11 +298,7 @@ QWidget *TFreparatur::createInputPage()
     SpeedButton2 = speedButton(GroupBox3, "SpeedButton2", QStringLiteral("Einzelteile hinzufügen / bearbeiten"),
                                QStyle::SP_FileDialogNewFolder);
     SpeedButton3 = speedButton(GroupBox3, "SpeedButton3", QStringLiteral("Einzelteil löschen"), QStyle::SP_TrashIcon);
-    TabelleEinzelteile = make<DBGrid>(GroupBox3, "TabelleEinzelteile");
-    TabelleEinzelteile->setDataSource(Ersatzteil1);
-    TabelleEinzelteile->setOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs
-                                   | dgRowSelect | dgConfirmDelete | dgCancelOnExit);
-    TabelleEinzelteile->setReadOnly(true);
+    TabelleEinzelteile = makeReadOnlyGrid(GroupBox3, "TabelleEinzelteile", Ersatzteil1, RecordListOptions);
     TabelleEinzelteile->addColumn(QStringLiteral("Ersatzteil"));
     TabelleEinzelteile->addColumn(QStringLiteral("Betriebsstunden"));
     TabelleEinzelteile->addColumn(QStringLiteral("Betrag"));

@@ -1,12 +1,13 @@
 #include "velmora/Typen.h"
 
+#include "velmora/Fensterteile.h"
+
 #include "platform/ui/application.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/tabs.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace velmora {
@@ -35,15 +36,10 @@ TFTypen::TFTypen(QWidget *parent) : Form(parent)
     Quelle->SetDataSet(SQL);
 
     Panel1 = make<QWidget>(this, "Panel1");
-    DBNavigator1 = make<DBNavigator>(Panel1, "DBNavigator1");
-    DBNavigator1->setVisibleButtons(MoveNavButtons | navButton(nbInsert) | navButton(nbDelete) | PostCancelNavButtons);
-    DBNavigator1->setFlat(true);
-    DBNavigator1->setShowHint(true);
-    DBNavigator1->setDataSource(Quelle);
-    auto *top = new QHBoxLayout(Panel1);
-    top->setContentsMargins(2, 2, 2, 2);
-    top->addWidget(DBNavigator1);
-    top->addStretch();
+    DBNavigator1 = makeFlatNavigator(Panel1, "DBNavigator1",
+                                     MoveNavButtons | navButton(nbInsert) | navButton(nbDelete) | PostCancelNavButtons,
+                                     Quelle);
+    holdAtLeft(Panel1, DBNavigator1, 2);
 
     Control = make<TabControl>(this, "Control");
     Control->setTabs({QStringLiteral("Verbrauchsarten"), QStringLiteral("Hersteller"), QStringLiteral("Fahrzeugtypen")});

@@ -1,6 +1,7 @@
 #include "velmora/Verbrauch1.h"
 
 #include "velmora/Daten.h"
+#include "velmora/Fensterteile.h"
 #include "velmora/Kalender.h"
 #include "velmora/main.h"
 
@@ -44,12 +45,6 @@ bool editing(const DataSet *dataSet)
     return dataSet->State() == dsEdit || dataSet->State() == dsInsert;
 }
 
-QLabel *caption(QWidget *parent, const char *name, const QString &text, QWidget *buddy)
-{
-    auto *label = platform::ui::make<QLabel>(parent, name, text);
-    label->setBuddy(buddy);
-    return label;
-}
 
 } // namespace
 
@@ -124,11 +119,9 @@ QWidget *TFVerbrauch::createVehicleList()
     GroupBox1 = make<QGroupBox>(this, "GroupBox1", QStringLiteral("Fahrzeug"));
     aktivbox = make<CheckBox>(GroupBox1, "aktivbox", QStringLiteral("aktive Fahrzeuge"));
     aktivbox->setChecked(true);
-    DBGrid1 = make<DBGrid>(GroupBox1, "DBGrid1");
-    DBGrid1->setDataSource(Fahrzeug1);
-    DBGrid1->setOptions(dgColumnResize | dgColLines | dgRowLines | dgTabs | dgRowSelect | dgAlwaysShowSelection
-                        | dgConfirmDelete | dgCancelOnExit);
-    DBGrid1->setReadOnly(true);
+    DBGrid1 = makeReadOnlyGrid(GroupBox1, "DBGrid1", Fahrzeug1,
+                               dgColumnResize | dgColLines | dgRowLines | dgTabs | dgRowSelect | dgAlwaysShowSelection
+                                   | dgConfirmDelete | dgCancelOnExit);
     DBGrid1->addColumn(QStringLiteral("Fahrzeug"), {}, 170);
     auto *box = new QVBoxLayout(GroupBox1);
     box->addWidget(aktivbox);
@@ -180,11 +173,7 @@ QWidget *TFVerbrauch::createToolBar()
 platform::ui::DBGrid *TFVerbrauch::createRecordGrid(QWidget *parent, const char *name, bool overview)
 {
     using namespace platform::ui;
-    auto *grid = make<DBGrid>(parent, name);
-    grid->setDataSource(Verbrauch1);
-    grid->setOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs | dgRowSelect
-                     | dgConfirmDelete | dgCancelOnExit);
-    grid->setReadOnly(true);
+    auto *grid = makeReadOnlyGrid(parent, name, Verbrauch1, RecordListOptions);
     grid->addColumn(QStringLiteral("Datum"));
     grid->addColumn(QStringLiteral("Vtypname"));
     grid->addColumn(QStringLiteral("Menge"));
@@ -198,6 +187,15 @@ platform::ui::DBGrid *TFVerbrauch::createRecordGrid(QWidget *parent, const char 
     }
     grid->addColumn(QStringLiteral("Gesamtpreis"));
     grid->columnsChanged();
+    return grid;
+}
+
+platform::ui::DBGrid *TFVerbrauch::createEntryGrid(QWidget *page, QWidget *entry, const char *name)
+{
+    auto *grid = createRecordGrid(page, name, false);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(entry);
+    layout->addWidget(grid, 1);
     return grid;
 }
 
@@ -240,20 +238,12 @@ QWidget *TFVerbrauch::createInputPage()
     date->addWidget(EditDatum);
     date->addWidget(SpeedButton1);
     fields->addLayout(date, 0, 1);
-    fields->addWidget(caption(GroupBox2, "Label2", QStringLiteral("Verbrauch"), DBLookupComboBox1), 0, 2);
-    fields->addWidget(DBLookupComboBox1, 0, 3);
-    fields->addWidget(caption(GroupBox2, "Label3", QStringLiteral("Menge"), EditMenge), 1, 0);
-    fields->addWidget(EditMenge, 1, 1);
-    fields->addWidget(caption(GroupBox2, "Label4", QStringLiteral("Stunden"), Editstd), 1, 2);
-    fields->addWidget(Editstd, 1, 3);
-    fields->addWidget(caption(GroupBox2, "Label5", QStringLiteral("Preis / L"), EditPreis), 2, 0);
-    fields->addWidget(EditPreis, 2, 1);
+    addCaptioned(fields, 0, 2, "Label2", QStringLiteral("Verbrauch"), DBLookupComboBox1);
+    addCaptioned(fields, 1, 0, "Label3", QStringLiteral("Menge"), EditMenge);
+    addCaptioned(fields, 1, 2, "Label4", QStringLiteral("Stunden"), Editstd);
+    addCaptioned(fields, 2, 0, "Label5", QStringLiteral("Preis / L"), EditPreis);
     fields->setColumnStretch(4, 1);
-
-    DBGrid3 = createRecordGrid(TabSheet2, "DBGrid3", false);
-    auto *page = new QVBoxLayout(TabSheet2);
-    page->addWidget(GroupBox2);
-    page->addWidget(DBGrid3, 1);
+    DBGrid3 = createEntryGrid(TabSheet2, GroupBox2, "DBGrid3");
     return TabSheet2;
 }
 
@@ -272,21 +262,13 @@ QWidget *TFVerbrauch::createPricePage()
     Button1->setEnabled(false);
 
     auto *fields = new QGridLayout(GroupBox3);
-    fields->addWidget(caption(GroupBox3, "Label6", QStringLiteral("von"), von), 0, 0);
-    fields->addWidget(von, 0, 1);
-    fields->addWidget(caption(GroupBox3, "Label7", QStringLiteral("bis"), bis), 0, 2);
-    fields->addWidget(bis, 0, 3);
-    fields->addWidget(caption(GroupBox3, "Label8", QStringLiteral("Verbrauch"), vbox), 1, 0);
-    fields->addWidget(vbox, 1, 1);
-    fields->addWidget(caption(GroupBox3, "Label9", QStringLiteral("Preis / L"), Preis), 1, 2);
-    fields->addWidget(Preis, 1, 3);
+    addCaptioned(fields, 0, 0, "Label6", QStringLiteral("von"), von);
+    addCaptioned(fields, 0, 2, "Label7", QStringLiteral("bis"), bis);
+    addCaptioned(fields, 1, 0, "Label8", QStringLiteral("Verbrauch"), vbox);
+    addCaptioned(fields, 1, 2, "Label9", QStringLiteral("Preis / L"), Preis);
     fields->addWidget(Button1, 1, 4);
     fields->setColumnStretch(5, 1);
-
-    DBGrid4 = createRecordGrid(TabSheet3, "DBGrid4", false);
-    auto *page = new QVBoxLayout(TabSheet3);
-    page->addWidget(GroupBox3);
-    page->addWidget(DBGrid4, 1);
+    DBGrid4 = createEntryGrid(TabSheet3, GroupBox3, "DBGrid4");
     return TabSheet3;
 }
 

@@ -114,6 +114,8 @@ private:
     QWidget *createInputPage();
     QWidget *createPricePage();
     platform::ui::DBGrid *createRecordGrid(QWidget *parent, const char *name, bool withPriceTitle);
+    // The record grid below an entry group, filling the rest of the page.
+    platform::ui::DBGrid *createEntryGrid(QWidget *page, QWidget *entry, const char *name);
     void wire();
 };
 

@@ -1,0 +1,34 @@
+#pragma once
+// Layout pieces the record windows share.
+
+#include "platform/db/datasource.h"
+#include "platform/ui/dbgrid.h"
+
+#include <QString>
+
+class QGridLayout;
+class QLabel;
+class QWidget;
+
+namespace velmora {
+
+// Lays out a panel with its one control at the left edge and the rest of the row empty.
+void holdAtLeft(QWidget *panel, QWidget *control, int margin);
+
+// A label whose short cut focuses its buddy.
+QLabel *caption(QWidget *parent, const char *name, const QString &text, QWidget *buddy);
+
+// A control of a field grid: its caption (a label beside the control, named name) in column
+// and the control in column + 1.
+void addCaptioned(QGridLayout *grid, int row, int column, const char *name, const QString &text, QWidget *control);
+
+// Titles, indicator, whole rows selected: the record lists' grid options.
+inline constexpr platform::ui::DBGridOptions RecordListOptions = platform::ui::dgTitles | platform::ui::dgIndicator
+    | platform::ui::dgColumnResize | platform::ui::dgColLines | platform::ui::dgRowLines | platform::ui::dgTabs
+    | platform::ui::dgRowSelect | platform::ui::dgConfirmDelete | platform::ui::dgCancelOnExit;
+
+// A grid that shows the rows of a source and never edits them.
+platform::ui::DBGrid *makeReadOnlyGrid(QWidget *parent, const char *name, platform::db::DataSource *source,
+                                       platform::ui::DBGridOptions options);
+
+} // namespace velmora

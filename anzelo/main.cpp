@@ -2,6 +2,7 @@
 
 #include "daten.h"
 
+#include "platform/db/editing.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
@@ -15,19 +16,9 @@
 
 namespace anzelo {
 
-using platform::db::dsEdit;
-using platform::db::dsInsert;
+using platform::db::editing;
 
 QPointer<TForm1> Form1;
-
-namespace {
-
-bool editing(const platform::db::DataSet *dataSet)
-{
-    return dataSet->State() == dsEdit || dataSet->State() == dsInsert;
-}
-
-} // namespace
 
 TForm1::TForm1(QWidget *parent) : platform::ui::Form(parent)
 {

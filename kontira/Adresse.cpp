@@ -3,6 +3,7 @@
 #include "kontira/Daten.h"
 #include "kontira/Formteile.h"
 
+#include "platform/db/editing.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dbcontrols.h"
@@ -26,15 +27,6 @@ using namespace platform::db;
 using namespace platform::ui;
 
 QPointer<TFAdresse> FAdresse;
-
-namespace {
-
-bool editing(const DataSet *dataSet)
-{
-    return dataSet->State() == dsEdit || dataSet->State() == dsInsert;
-}
-
-} // namespace
 
 TFAdresse::TFAdresse(QWidget *parent) : Form(parent)
 {

@@ -4,6 +4,7 @@
 #include "kontira/Formteile.h"
 #include "kontira/Ortwahl.h"
 
+#include "platform/db/editing.h"
 #include "platform/sys/errors.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/controls.h"
@@ -34,11 +35,6 @@ using platform::sys::Currency;
 QPointer<TFContainer> FContainer;
 
 namespace {
-
-bool editing(const DataSet *dataSet)
-{
-    return dataSet->State() == dsEdit || dataSet->State() == dsInsert;
-}
 
 // The surcharge of the address in the list (0 when there is none or it is not in the list).
 Currency surchargeOf(DataSet *list, const QString &surchargeField, const Field *address)

@@ -3,6 +3,7 @@
 #include "kontira/Daten.h"
 
 #include "platform/db/datasource.h"
+#include "platform/db/editing.h"
 #include "platform/db/table.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dbgrid.h"
@@ -87,7 +88,7 @@ void TFOptionen::FormCreate()
 
 void TFOptionen::postPending()
 {
-    if (tabelle->State() == dsEdit || tabelle->State() == dsInsert)
+    if (editing(tabelle))
         tabelle->Post();
 }
 

@@ -2,6 +2,7 @@
 
 #include "kontira/Daten.h"
 
+#include "platform/db/editing.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
@@ -78,7 +79,7 @@ void TFZiele::FormClose()
 {
     // A place being typed is kept without a question.
     Table *places = Data ? Data->Ziele : nullptr;
-    if (places && (places->State() == dsEdit || places->State() == dsInsert))
+    if (editing(places))
         places->Post();
 }
 

@@ -3,6 +3,7 @@
 #include "trassel/Daten.h"
 #include "trassel/Main.h"
 
+#include "platform/db/editing.h"
 #include "platform/sys/formats.h"
 #include "platform/sys/inifile.h"
 #include "platform/sys/paths.h"
@@ -19,19 +20,13 @@
 namespace trassel {
 
 using namespace platform::ui;
-using platform::db::dsEdit;
-using platform::db::dsInsert;
+using platform::db::editing;
 
 QPointer<TFStammdaten> FStammdaten;
 
 namespace {
 
 const NavButtons EditNavButtons = MoveNavButtons | navButton(nbInsert) | PostCancelNavButtons;
-
-bool editing(const platform::db::DataSet *dataSet)
-{
-    return dataSet->State() == dsEdit || dataSet->State() == dsInsert;
-}
 
 // A memo's text from its file, when the file exists.
 void loadMemo(Memo *memo, const QString &path)

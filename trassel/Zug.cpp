@@ -7,6 +7,7 @@
 #include "trassel/exportauswahl.h"
 
 #include "common/Qtools.h"
+#include "platform/db/editing.h"
 #include "platform/db/transaction.h"
 #include "platform/report/preview.h"
 #include "platform/sys/clock.h"
@@ -348,7 +349,7 @@ void Tfzug::loadDay(int groupId)
 void Tfzug::PostPendingEdit()
 {
     Query *t = Data->Tagesdaten;
-    if (t->State() == dsEdit || t->State() == dsInsert)
+    if (editing(t))
         t->Post();
 }
 

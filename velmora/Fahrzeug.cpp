@@ -50,30 +50,25 @@ TFFahrzeug::TFFahrzeug(QWidget *parent) : Form(parent)
         return l;
     };
     Label1 = label("Label1", QStringLiteral("Fahrzeug"));
-    DBEdit1 = make<DBEdit>(GroupBox1, "DBEdit1");
-    DBEdit1->setDataField(QStringLiteral("Fahrzeug"));
+    DBEdit1 = makeBound<DBEdit>(GroupBox1, "DBEdit1", source, QStringLiteral("Fahrzeug"));
     Label2 = label("Label2", QStringLiteral("Beschreibung"));
-    DBMemo1 = make<DBMemo>(GroupBox1, "DBMemo1");
-    DBMemo1->setDataField(QStringLiteral("Beschreibung"));
+    DBMemo1 = makeBound<DBMemo>(GroupBox1, "DBMemo1", source, QStringLiteral("Beschreibung"));
     Label3 = label("Label3", QStringLiteral("Hersteller"));
     herbox = make<DBComboBox>(GroupBox1, "herbox");
     herbox->setStyle(ComboStyle::DropDown);
     herbox->setDataField(QStringLiteral("Hersteller"));
+    herbox->setDataSource(source);
     Label4 = label("Label4", QStringLiteral("Typ"));
-    DBLookupComboBox1 = make<DBLookupComboBox>(GroupBox1, "DBLookupComboBox1");
-    DBLookupComboBox1->setDataField(QStringLiteral("typname"));
+    DBLookupComboBox1 = makeBound<DBLookupComboBox>(GroupBox1, "DBLookupComboBox1", source, QStringLiteral("typname"));
     Label5 = label("Label5", QStringLiteral("Kaufdatum"));
-    DBEdit2 = make<DBEdit>(GroupBox1, "DBEdit2");
-    DBEdit2->setDataField(QStringLiteral("Kaufdatum"));
+    DBEdit2 = makeBound<DBEdit>(GroupBox1, "DBEdit2", source, QStringLiteral("Kaufdatum"));
     SpeedButton2 = make<ToolButton>(GroupBox1, "SpeedButton2");
     SpeedButton2->setAutoRaise(true);
     SpeedButton2->setText(QStringLiteral("..."));
     SpeedButton2->setHint(QStringLiteral("Datum für Bezahlt-Feld auswählen"));
     DBCheckBox1 = make<DBCheckBox>(GroupBox1, "DBCheckBox1", QStringLiteral("Aktiv"));
     DBCheckBox1->setDataField(QStringLiteral("Aktiv"));
-    for (FieldBinding *control : std::initializer_list<FieldBinding *>{DBEdit1, DBMemo1, herbox, DBLookupComboBox1,
-                                                                       DBEdit2, DBCheckBox1})
-        control->setDataSource(source);
+    DBCheckBox1->setDataSource(source);
     Label1->setBuddy(DBEdit1);
     Label2->setBuddy(DBMemo1);
     Label3->setBuddy(herbox);

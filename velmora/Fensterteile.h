@@ -3,6 +3,7 @@
 
 #include "platform/db/datasource.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/kit.h"
 
 #include <QString>
 
@@ -14,6 +15,16 @@ namespace velmora {
 
 // Lays out a panel with its one control at the left edge and the rest of the row empty.
 void holdAtLeft(QWidget *panel, QWidget *control, int margin);
+
+// A data-aware control of type C showing a field of a source.
+template<class C>
+C *makeBound(QWidget *parent, const char *name, platform::db::DataSource *source, const QString &field)
+{
+    auto *control = platform::ui::make<C>(parent, name);
+    control->setDataSource(source);
+    control->setDataField(field);
+    return control;
+}
 
 // A label whose short cut focuses its buddy.
 QLabel *caption(QWidget *parent, const char *name, const QString &text, QWidget *buddy);

@@ -2,6 +2,7 @@
 
 #include "velmora/Fensterteile.h"
 
+#include "platform/db/editing.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
@@ -57,7 +58,7 @@ void TFkategorie::FormCreate()
 
 void TFkategorie::FormClose()
 {
-    if (Table1->State() == dsEdit || Table1->State() == dsInsert)
+    if (editing(Table1))
         Table1->Post();
 }
 

@@ -8,6 +8,7 @@
 #include "velmora/main.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/editing.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/formats.h"
 #include "platform/ui/application.h"
@@ -45,19 +46,6 @@ using platform::ui::MsgResult;
 QPointer<TFreparatur> Freparatur;
 
 namespace {
-
-bool editing(const DataSet *dataSet)
-{
-    return dataSet->State() == dsEdit || dataSet->State() == dsInsert;
-}
-
-platform::ui::DBEdit *fieldEdit(QWidget *parent, const char *name, DataSource *source, const QString &field)
-{
-    auto *edit = platform::ui::make<platform::ui::DBEdit>(parent, name);
-    edit->setDataSource(source);
-    edit->setDataField(field);
-    return edit;
-}
 
 platform::ui::ToolButton *speedButton(QWidget *parent, const char *name, const QString &hint, QStyle::StandardPixmap icon)
 {
@@ -172,9 +160,7 @@ QWidget *TFreparatur::createTopPanel()
     DBNavigator2->setDataSource(Fahrzeug1);
     DBNavigator2->setVisibleButtons(navButton(nbPrior) | navButton(nbNext));
     DBNavigator2->setFlat(true);
-    DBText1 = make<DBText>(Panel1, "DBText1");
-    DBText1->setDataSource(Fahrzeug1);
-    DBText1->setDataField(QStringLiteral("Fahrzeug"));
+    DBText1 = makeBound<DBText>(Panel1, "DBText1", Fahrzeug1, QStringLiteral("Fahrzeug"));
     QFont bold = DBText1->font();
     bold.setBold(true);
     DBText1->setFont(bold);
@@ -257,14 +243,12 @@ QWidget *TFreparatur::createInputPage()
     ToolBar1->addSeparatorItem(QStringLiteral("ToolButton4"));
 
     GroupBox1 = make<QGroupBox>(TabSheet3, "GroupBox1", QStringLiteral("Reparatur eingeben"));
-    DBEdit1 = fieldEdit(GroupBox1, "DBEdit1", Reparatur1, QStringLiteral("Datum"));
-    DBEdit2 = fieldEdit(GroupBox1, "DBEdit2", Reparatur1, QStringLiteral("Firma"));
-    DBEdit3 = fieldEdit(GroupBox1, "DBEdit3", Reparatur1, QStringLiteral("Rec-Nr"));
-    DBEdit4 = fieldEdit(GroupBox1, "DBEdit4", Reparatur1, QStringLiteral("Kurztitel"));
-    DBEdit5 = fieldEdit(GroupBox1, "DBEdit5", Reparatur1, QStringLiteral("Betrag"));
-    DBText2 = make<DBText>(GroupBox1, "DBText2");
-    DBText2->setDataSource(Reparatur1);
-    DBText2->setDataField(QStringLiteral("brutto"));
+    DBEdit1 = makeBound<DBEdit>(GroupBox1, "DBEdit1", Reparatur1, QStringLiteral("Datum"));
+    DBEdit2 = makeBound<DBEdit>(GroupBox1, "DBEdit2", Reparatur1, QStringLiteral("Firma"));
+    DBEdit3 = makeBound<DBEdit>(GroupBox1, "DBEdit3", Reparatur1, QStringLiteral("Rec-Nr"));
+    DBEdit4 = makeBound<DBEdit>(GroupBox1, "DBEdit4", Reparatur1, QStringLiteral("Kurztitel"));
+    DBEdit5 = makeBound<DBEdit>(GroupBox1, "DBEdit5", Reparatur1, QStringLiteral("Betrag"));
+    DBText2 = makeBound<DBText>(GroupBox1, "DBText2", Reparatur1, QStringLiteral("brutto"));
     QFont bold = DBText2->font();
     bold.setBold(true);
     DBText2->setFont(bold);
@@ -284,9 +268,7 @@ QWidget *TFreparatur::createInputPage()
         fields->addWidget(rows[i].second, i, 1);
     }
     GroupBox2 = make<QGroupBox>(GroupBox1, "GroupBox2", QStringLiteral("Beschreibung"));
-    DBMemo1 = make<DBMemo>(GroupBox2, "DBMemo1");
-    DBMemo1->setDataSource(Reparatur1);
-    DBMemo1->setDataField(QStringLiteral("Beschreibung"));
+    DBMemo1 = makeBound<DBMemo>(GroupBox2, "DBMemo1", Reparatur1, QStringLiteral("Beschreibung"));
     DBMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto *memo = new QVBoxLayout(GroupBox2);
     memo->addWidget(DBMemo1);

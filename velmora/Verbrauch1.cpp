@@ -6,6 +6,7 @@
 #include "velmora/main.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/editing.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/currency.h"
@@ -37,16 +38,6 @@ using namespace platform::db;
 using platform::sys::Format;
 
 QPointer<TFVerbrauch> FVerbrauch;
-
-namespace {
-
-bool editing(const DataSet *dataSet)
-{
-    return dataSet->State() == dsEdit || dataSet->State() == dsInsert;
-}
-
-
-} // namespace
 
 TFVerbrauch::TFVerbrauch(QWidget *parent) : platform::ui::Form(parent)
 {
@@ -213,24 +204,15 @@ QWidget *TFVerbrauch::createInputPage()
     using namespace platform::ui;
     TabSheet2 = make<QWidget>(this, "TabSheet2");
     GroupBox2 = make<QGroupBox>(TabSheet2, "GroupBox2", QStringLiteral("Verbrauch eingeben"));
-    EditDatum = make<DBEdit>(GroupBox2, "EditDatum");
-    EditDatum->setDataSource(Verbrauch1);
-    EditDatum->setDataField(QStringLiteral("Datum"));
+    EditDatum = makeBound<DBEdit>(GroupBox2, "EditDatum", Verbrauch1, QStringLiteral("Datum"));
     SpeedButton1 = make<ToolButton>(GroupBox2, "SpeedButton1");
     SpeedButton1->setText(QStringLiteral("..."));
     SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    DBLookupComboBox1 = make<DBLookupComboBox>(GroupBox2, "DBLookupComboBox1");
-    DBLookupComboBox1->setDataSource(Verbrauch1);
-    DBLookupComboBox1->setDataField(QStringLiteral("Vtypname"));
-    EditMenge = make<DBEdit>(GroupBox2, "EditMenge");
-    EditMenge->setDataSource(Verbrauch1);
-    EditMenge->setDataField(QStringLiteral("Menge"));
-    Editstd = make<DBEdit>(GroupBox2, "Editstd");
-    Editstd->setDataSource(Verbrauch1);
-    Editstd->setDataField(QStringLiteral("Std"));
-    EditPreis = make<DBEdit>(GroupBox2, "EditPreis");
-    EditPreis->setDataSource(Verbrauch1);
-    EditPreis->setDataField(QStringLiteral("Preis"));
+    DBLookupComboBox1 =
+        makeBound<DBLookupComboBox>(GroupBox2, "DBLookupComboBox1", Verbrauch1, QStringLiteral("Vtypname"));
+    EditMenge = makeBound<DBEdit>(GroupBox2, "EditMenge", Verbrauch1, QStringLiteral("Menge"));
+    Editstd = makeBound<DBEdit>(GroupBox2, "Editstd", Verbrauch1, QStringLiteral("Std"));
+    EditPreis = makeBound<DBEdit>(GroupBox2, "EditPreis", Verbrauch1, QStringLiteral("Preis"));
 
     auto *fields = new QGridLayout(GroupBox2);
     fields->addWidget(caption(GroupBox2, "Label1", QStringLiteral("Datum"), EditDatum), 0, 0);

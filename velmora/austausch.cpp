@@ -3,6 +3,7 @@
 #include "velmora/Reparaturen1.h"
 
 #include "platform/db/dataset.h"
+#include "platform/db/editing.h"
 #include "platform/sys/formats.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
@@ -26,11 +27,6 @@ using platform::sys::Format;
 QPointer<Tfaustausch> faustausch;
 
 namespace {
-
-bool editing(const DataSet *dataSet)
-{
-    return dataSet->State() == dsEdit || dataSet->State() == dsInsert;
-}
 
 DataSource *parts()
 {

@@ -404,7 +404,7 @@ void ComboBox::silently(const std::function<void()> &f)
 // ---------------------------------------------------------------------------------------------
 // ListBox
 
-ListBox::ListBox(QWidget *parent) : QListWidget(parent)
+ListBox::ListBox(QWidget *parent) : UserInput(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::currentRowChanged, this, &ListBox::rowChanged);
@@ -431,7 +431,7 @@ void ListBox::setItemIndex(int index)
 
 void ListBox::rowChanged()
 {
-    if (!m_userAction)
+    if (!inUserAction())
         return;
     m_firedInPress = true;
     guarded([this] { emit OnClick(); });
@@ -440,26 +440,17 @@ void ListBox::rowChanged()
 void ListBox::mousePressEvent(QMouseEvent *event)
 {
     m_firedInPress = false;
-    ++m_userAction;
-    QListWidget::mousePressEvent(event);
-    --m_userAction;
+    UserInput::mousePressEvent(event);
 }
 
 void ListBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    QListWidget::mouseReleaseEvent(event);
+    UserInput::mouseReleaseEvent(event);
     // A click on the item that was current already is a click all the same.
     if (!m_firedInPress && event->button() == Qt::LeftButton && itemAt(event->position().toPoint())
         && itemAt(event->position().toPoint()) == currentItem())
         guarded([this] { emit OnClick(); });
     m_firedInPress = true;
-}
-
-void ListBox::keyPressEvent(QKeyEvent *event)
-{
-    ++m_userAction;
-    QListWidget::keyPressEvent(event);
-    --m_userAction;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,6 +9,8 @@
 // Handlers connected to the On... signals run guarded: an exception they raise is shown by the
 // central error display and the control stays usable.
 
+#include "useraction.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -217,7 +219,7 @@ private:
 
 // List box. OnClick runs when the user clicks an item or moves the selection with the keyboard;
 // code that moves it stays silent.
-class ListBox : public QListWidget
+class ListBox : public UserInput<QListWidget>
 {
     Q_OBJECT
 public:
@@ -234,12 +236,10 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void rowChanged();
 
-    int m_userAction = 0;
     bool m_firedInPress = false;
 };
 

@@ -32,6 +32,14 @@ static bool leavesForReal(const QFocusEvent *event)
 // ---------------------------------------------------------------------------------------------
 // FieldBinding
 
+void FieldBinding::follow(const std::function<void()> &show, const std::function<void()> &handIn)
+{
+    m_link.OnDataChange = show;
+    m_link.OnEditingChange = show;
+    m_link.OnActiveChange = show;
+    m_link.OnUpdateData = handIn;
+}
+
 void FieldBinding::setDataSource(platform::db::DataSource *source)
 {
     m_link.SetDataSource(source);
@@ -62,10 +70,7 @@ bool FieldBinding::beginEdit()
 
 DBEdit::DBEdit(QWidget *parent) : MaskEdit(parent)
 {
-    m_link.OnDataChange = [this] { dataChange(); };
-    m_link.OnEditingChange = [this] { dataChange(); };
-    m_link.OnActiveChange = [this] { dataChange(); };
-    m_link.OnUpdateData = [this] { updateData(); };
+    follow([this] { dataChange(); }, [this] { updateData(); });
     connect(this, &QLineEdit::textEdited, this, [this] { m_link.Modified(); });
     QLineEdit::setReadOnly(true);
 }
@@ -156,10 +161,7 @@ void DBEdit::focusOutEvent(QFocusEvent *event)
 
 DBMemo::DBMemo(QWidget *parent) : Memo(parent)
 {
-    m_link.OnDataChange = [this] { dataChange(); };
-    m_link.OnEditingChange = [this] { dataChange(); };
-    m_link.OnActiveChange = [this] { dataChange(); };
-    m_link.OnUpdateData = [this] { updateData(); };
+    follow([this] { dataChange(); }, [this] { updateData(); });
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_showing)
             m_link.Modified();
@@ -220,9 +222,7 @@ void DBMemo::focusOutEvent(QFocusEvent *event)
 
 DBCheckBox::DBCheckBox(QWidget *parent) : CheckBox(parent)
 {
-    m_link.OnDataChange = [this] { dataChange(); };
-    m_link.OnEditingChange = [this] { dataChange(); };
-    m_link.OnActiveChange = [this] { dataChange(); };
+    follow([this] { dataChange(); });
 }
 
 DBCheckBox::DBCheckBox(const QString &caption, QWidget *parent) : DBCheckBox(parent)
@@ -269,10 +269,7 @@ void DBCheckBox::nextCheckState()
 
 DBComboBox::DBComboBox(QWidget *parent) : ComboBox(parent)
 {
-    m_link.OnDataChange = [this] { dataChange(); };
-    m_link.OnEditingChange = [this] { dataChange(); };
-    m_link.OnActiveChange = [this] { dataChange(); };
-    m_link.OnUpdateData = [this] { updateData(); };
+    follow([this] { dataChange(); }, [this] { updateData(); });
     connect(this, &ComboBox::OnChange, this, [this] {
         if (!m_showing && isEditable())
             m_link.Modified();
@@ -400,8 +397,7 @@ private:
 DBLookupComboBox::DBLookupComboBox(QWidget *parent) : QComboBox(parent), m_listLink(new ListLink(this))
 {
     setEditable(false);
-    m_link.OnDataChange = [this] { dataChange(); };
-    m_link.OnEditingChange = [this] { dataChange(); };
+    follow([this] { dataChange(); });
     m_link.OnActiveChange = [this] {
         m_dirty = true;
         dataChange();

@@ -35,6 +35,9 @@ protected:
     // Puts the dataset into edit state for a keystroke; false when it cannot be edited (an
     // error is shown then).
     bool beginEdit();
+    // The control shows the field again when the link reports a change of the value, of the
+    // editing state or of the dataset's opening; handIn hands pending text in when a post starts.
+    void follow(const std::function<void()> &show, const std::function<void()> &handIn = {});
 
     platform::db::FieldDataLink m_link;
 };

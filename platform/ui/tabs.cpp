@@ -9,43 +9,13 @@
 
 namespace platform::ui {
 
-UserTabBar::UserTabBar(QWidget *parent) : QTabBar(parent)
+UserTabBar::UserTabBar(QWidget *parent) : UserInput(parent)
 {
     connect(this, &QTabBar::currentChanged, this, [this](int index) {
-        if (m_userAction)
+        if (inUserAction())
             emit userChanged(index);
     });
 }
-
-void UserTabBar::mousePressEvent(QMouseEvent *event)
-{
-    ++m_userAction;
-    QTabBar::mousePressEvent(event);
-    --m_userAction;
-}
-
-void UserTabBar::mouseReleaseEvent(QMouseEvent *event)
-{
-    ++m_userAction;
-    QTabBar::mouseReleaseEvent(event);
-    --m_userAction;
-}
-
-void UserTabBar::keyPressEvent(QKeyEvent *event)
-{
-    ++m_userAction;
-    QTabBar::keyPressEvent(event);
-    --m_userAction;
-}
-
-#if QT_CONFIG(wheelevent)
-void UserTabBar::wheelEvent(QWheelEvent *event)
-{
-    ++m_userAction;
-    QTabBar::wheelEvent(event);
-    --m_userAction;
-}
-#endif
 
 // ---------------------------------------------------------------------------------------------
 // TabControl

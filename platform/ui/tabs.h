@@ -3,32 +3,22 @@
 // OnChange runs when the user chooses a tab; code that adds, removes or selects tabs stays
 // silent.
 
+#include "useraction.h"
+
 #include <QTabBar>
 #include <QTabWidget>
 
 namespace platform::ui {
 
 // A tab bar that knows whether a change of the current tab came from the user.
-class UserTabBar : public QTabBar
+class UserTabBar : public UserInput<QTabBar>
 {
     Q_OBJECT
 public:
     explicit UserTabBar(QWidget *parent = nullptr);
-    bool inUserAction() const { return m_userAction > 0; }
 
 signals:
     void userChanged(int index);
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-#if QT_CONFIG(wheelevent)
-    void wheelEvent(QWheelEvent *event) override;
-#endif
-
-private:
-    int m_userAction = 0;
 };
 
 class TabControl : public QWidget

@@ -1,5 +1,7 @@
 #include "fixture.h"
 
+#include "support/sqlfile.h"
+
 #include "kontira/Daten.h"
 #include "kontira/main.h"
 
@@ -9,8 +11,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-
-#include <sqlite3.h>
 
 namespace kontiratest {
 
@@ -24,28 +24,11 @@ void flushDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-namespace {
-
-void run(const QString &path, const QString &sql)
-{
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
-              SQLITE_OK);
-    sqlite3_busy_timeout(db, 5000);
-    char *err = nullptr;
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
-    EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "") << "\n" << sql.toStdString();
-    sqlite3_free(err);
-    sqlite3_close(db);
-}
-
-} // namespace
-
 void KontiraTest::SetUp()
 {
     m_dir = std::make_unique<testsupport::ProgramFolder>(QStringLiteral("kontira"));
     m_db = m_dir->file(QStringLiteral("dispo.db"));
-    run(m_db, platform::sys::readTextFile(sourceFile(QStringLiteral("data/schema.sql"))));
+    testsupport::runSql(m_db, platform::sys::readTextFile(sourceFile(QStringLiteral("data/schema.sql"))));
     exec(QStringLiteral(
         "INSERT INTO Adresse (Name, Stundensatz, HCAufschlag, Unternehmer) VALUES"
         " ('Hansa Logistik', 45, 40, 0), ('Becker Transporte', 30, 20, 1),"
@@ -76,24 +59,12 @@ void KontiraTest::stop()
 
 void KontiraTest::exec(const QString &sql) const
 {
-    run(m_db, sql);
+    testsupport::runSql(m_db, sql);
 }
 
 QVariant KontiraTest::scalar(const QString &sql) const
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(m_db.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_busy_timeout(db, 5000);
-    sqlite3_stmt *st = nullptr;
-    QVariant v;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
-        ADD_FAILURE() << sqlite3_errmsg(db) << "\n" << sql.toStdString();
-    } else if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL) {
-        v = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return v;
+    return testsupport::scalarText(m_db, sql);
 }
 
 void KontiraTest::writeIni(const QString &text) const

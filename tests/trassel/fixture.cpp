@@ -1,5 +1,7 @@
 #include "fixture.h"
 
+#include "support/sqlfile.h"
+
 #include "trassel/Daten.h"
 #include "trassel/Main.h"
 #include "trassel/Start.h"
@@ -12,31 +14,12 @@
 
 #include <QFile>
 
-#include <sqlite3.h>
-
 namespace trasseltest {
 
 QString sourceFile(const QString &relative)
 {
     return QStringLiteral(TRASSEL_SOURCE_DIR "/") + relative;
 }
-
-namespace {
-
-void run(const QString &path, const QString &sql)
-{
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
-              SQLITE_OK);
-    sqlite3_busy_timeout(db, 5000);
-    char *err = nullptr;
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
-    EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "") << "\n" << sql.toStdString();
-    sqlite3_free(err);
-    sqlite3_close(db);
-}
-
-} // namespace
 
 void TrasselTest::SetUp()
 {
@@ -64,7 +47,7 @@ QString TrasselTest::makeDatabase(const QString &name, const QStringList &script
 {
     const QString path = m_dir->file(name);
     for (const QString &script : QStringList{QStringLiteral("data/schema.sql")} + scripts)
-        run(path, platform::sys::readTextFile(sourceFile(script)));
+        testsupport::runSql(path, platform::sys::readTextFile(sourceFile(script)));
     return path;
 }
 
@@ -77,24 +60,12 @@ void TrasselTest::TearDown()
 
 void TrasselTest::exec(const QString &sql) const
 {
-    run(m_db, sql);
+    testsupport::runSql(m_db, sql);
 }
 
 QVariant TrasselTest::scalar(const QString &sql) const
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(m_db.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_busy_timeout(db, 5000);
-    sqlite3_stmt *st = nullptr;
-    QVariant v;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
-        ADD_FAILURE() << sqlite3_errmsg(db) << "\n" << sql.toStdString();
-    } else if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL) {
-        v = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return v;
+    return testsupport::scalarText(m_db, sql);
 }
 
 void TrasselTest::writeIni(const QString &dbPath, const QString &more) const

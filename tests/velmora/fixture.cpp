@@ -1,5 +1,7 @@
 #include "fixture.h"
 
+#include "support/sqlfile.h"
+
 #include "velmora/Daten.h"
 #include "velmora/main.h"
 
@@ -8,8 +10,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-
-#include <sqlite3.h>
 
 namespace velmoratest {
 
@@ -20,14 +20,7 @@ QString sourceFile(const QString &relative)
 
 void runScript(const QString &path, const QString &sql)
 {
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
-              SQLITE_OK);
-    char *err = nullptr;
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
-    EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "") << "\n" << sql.toStdString();
-    sqlite3_free(err);
-    sqlite3_close(db);
+    testsupport::runSql(path, sql);
 }
 
 void flushDeletes()
@@ -69,19 +62,7 @@ void VelmoraTest::exec(const QString &sql) const
 
 QVariant VelmoraTest::scalar(const QString &sql) const
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(m_db.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_busy_timeout(db, 5000);
-    sqlite3_stmt *st = nullptr;
-    QVariant v;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
-        ADD_FAILURE() << sqlite3_errmsg(db) << "\n" << sql.toStdString();
-    } else if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL) {
-        v = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return v;
+    return testsupport::scalarText(m_db, sql);
 }
 
 void VelmoraTest::start()

@@ -1,5 +1,7 @@
 #include "reparatur_fixture.h"
 
+#include "support/sqlfile.h"
+
 #include "velmora/main.h"
 
 #include "common/Report.h"
@@ -7,26 +9,7 @@
 #include "platform/sys/textfile.h"
 #include "platform/ui/controls.h"
 
-#include <sqlite3.h>
-
 namespace velmoratest {
-
-namespace {
-
-void run(const QString &path, const QString &sql)
-{
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
-              SQLITE_OK);
-    sqlite3_busy_timeout(db, 5000);
-    char *err = nullptr;
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
-    EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "") << "\n" << sql.toStdString();
-    sqlite3_free(err);
-    sqlite3_close(db);
-}
-
-} // namespace
 
 void pick(platform::ui::ComboBox *box, int index)
 {
@@ -39,7 +22,7 @@ void ReparaturTest::SetUp()
     platform::sys::Clock::set(QDateTime(QDate(2007, 6, 15), QTime(10, 0)));
     m_dir = std::make_unique<testsupport::ProgramFolder>(QStringLiteral("velmora"));
     m_db = m_dir->write(QStringLiteral("daten/zeb.db"), {});
-    run(m_db, platform::sys::readTextFile(QStringLiteral(VELMORA_SOURCE_DIR "/data/schema.sql")));
+    testsupport::runSql(m_db, platform::sys::readTextFile(QStringLiteral(VELMORA_SOURCE_DIR "/data/schema.sql")));
     // Vehicle 3 inactive, 5 without flag; categories out of name order; invoice 17 of no vehicle;
     // Kran's two invoices add up to zero.
     exec(QStringLiteral(
@@ -94,7 +77,7 @@ void ReparaturTest::start()
 
 void ReparaturTest::exec(const QString &sql) const
 {
-    run(m_db, sql);
+    testsupport::runSql(m_db, sql);
 }
 
 bool ReparaturTest::report(const char *item, const char *dialogName, const std::function<void(QDialog *)> &fill,

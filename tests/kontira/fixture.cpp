@@ -57,16 +57,6 @@ void KontiraTest::stop()
     flushDeletes();
 }
 
-void KontiraTest::exec(const QString &sql) const
-{
-    testsupport::runSql(m_db, sql);
-}
-
-QVariant KontiraTest::scalar(const QString &sql) const
-{
-    return testsupport::scalarText(m_db, sql);
-}
-
 void KontiraTest::writeIni(const QString &text) const
 {
     m_dir->writeText(QStringLiteral("kontira.ini"), text);

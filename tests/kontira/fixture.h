@@ -9,6 +9,7 @@
 // (customer 3, contractor 4).
 
 #include "support/seams.h"
+#include "support/sqlfile.h"
 
 #include <QString>
 #include <QVariant>
@@ -19,17 +20,11 @@
 
 namespace kontiratest {
 
-class KontiraTest : public ::testing::Test
+class KontiraTest : public testsupport::ProgramDbTest
 {
 protected:
     void SetUp() override;
     void TearDown() override;
-
-    // Runs statements on the database through a handle of its own.
-    void exec(const QString &sql) const;
-    // The first column of the first row; invalid for null or no row.
-    QVariant scalar(const QString &sql) const;
-    int count(const QString &sql) const { return scalar(sql).toInt(); }
 
     // Writes the settings file (replaces it).
     void writeIni(const QString &text) const;
@@ -39,7 +34,6 @@ protected:
     void stop();
 
     std::unique_ptr<testsupport::ProgramFolder> m_dir;
-    QString m_db;
     bool m_started = false;
 };
 

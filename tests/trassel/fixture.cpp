@@ -58,16 +58,6 @@ void TrasselTest::TearDown()
     m_dir.reset();
 }
 
-void TrasselTest::exec(const QString &sql) const
-{
-    testsupport::runSql(m_db, sql);
-}
-
-QVariant TrasselTest::scalar(const QString &sql) const
-{
-    return testsupport::scalarText(m_db, sql);
-}
-
 void TrasselTest::writeIni(const QString &dbPath, const QString &more) const
 {
     QString text;

@@ -4,6 +4,7 @@
 // Monday 14.05.2007 09:05:47.
 
 #include "support/seams.h"
+#include "support/sqlfile.h"
 
 #include "platform/db/connection.h"
 
@@ -18,17 +19,11 @@
 
 namespace trasseltest {
 
-class TrasselTest : public ::testing::Test
+class TrasselTest : public testsupport::ProgramDbTest
 {
 protected:
     void SetUp() override;
     void TearDown() override;
-
-    // Runs statements on the database through a handle of its own (another copy's view).
-    void exec(const QString &sql) const;
-    // The first column of the first row; invalid for null or no row.
-    QVariant scalar(const QString &sql) const;
-    int count(const QString &sql) const { return scalar(sql).toInt(); }
 
     // Builds a database from the delivered schema and the given scripts; returns its path.
     QString makeDatabase(const QString &name, const QStringList &scripts) const;
@@ -45,7 +40,6 @@ protected:
     void addDaily(int zug, const QString &datum, const QString &soll, const QString &ist = QString()) const;
 
     std::unique_ptr<testsupport::ProgramFolder> m_dir;
-    QString m_db;
     bool m_started = false;
 };
 

@@ -55,16 +55,6 @@ void VelmoraTest::TearDown()
     m_dir.reset();
 }
 
-void VelmoraTest::exec(const QString &sql) const
-{
-    runScript(m_db, sql);
-}
-
-QVariant VelmoraTest::scalar(const QString &sql) const
-{
-    return testsupport::scalarText(m_db, sql);
-}
-
 void VelmoraTest::start()
 {
     m_started = true;

@@ -3,6 +3,7 @@
 // vehicles and pick-list rows; the clock stands on Friday 15.06.2007 10:00.
 
 #include "support/seams.h"
+#include "support/sqlfile.h"
 
 #include <QString>
 #include <QVariant>
@@ -13,23 +14,16 @@
 
 namespace velmoratest {
 
-class VelmoraTest : public ::testing::Test
+class VelmoraTest : public testsupport::ProgramDbTest
 {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Runs statements on the database through a handle of its own.
-    void exec(const QString &sql) const;
-    // The first column of the first row as text; invalid for null or no row.
-    QVariant scalar(const QString &sql) const;
-    int count(const QString &sql) const { return scalar(sql).toInt(); }
-
     // The start sequence (without showing the main window); asserts the forms exist.
     void start();
 
     std::unique_ptr<testsupport::ProgramFolder> m_dir;
-    QString m_db;
     bool m_started = false;
 };
 

@@ -40,14 +40,4 @@ void RecordsTest::TearDown()
     m_dir.reset();
 }
 
-void RecordsTest::exec(const QString &sql) const
-{
-    testsupport::runSql(m_db, sql);
-}
-
-QVariant RecordsTest::scalar(const QString &sql) const
-{
-    return testsupport::scalarText(m_db, sql);
-}
-
 } // namespace velmoratest

@@ -4,6 +4,7 @@
 // stands on Monday 14.05.2007 09:00.
 
 #include "support/seams.h"
+#include "support/sqlfile.h"
 
 #include <QString>
 #include <QVariant>
@@ -14,7 +15,7 @@
 
 namespace velmoratest {
 
-class RecordsTest : public ::testing::Test
+class RecordsTest : public testsupport::ProgramDbTest
 {
 protected:
     void SetUp() override;
@@ -23,14 +24,7 @@ protected:
     // Runs the start sequence (main window and data module).
     void start();
 
-    // Runs statements on the database through a handle of its own.
-    void exec(const QString &sql) const;
-    // The first column of the first row as text; invalid for null or no row.
-    QVariant scalar(const QString &sql) const;
-    int count(const QString &sql) const { return scalar(sql).toInt(); }
-
     std::unique_ptr<testsupport::ProgramFolder> m_dir;
-    QString m_db;
     bool m_started = false;
 };
 

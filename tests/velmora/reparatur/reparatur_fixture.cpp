@@ -75,11 +75,6 @@ void ReparaturTest::start()
     ASSERT_TRUE(velmora::FMain);
 }
 
-void ReparaturTest::exec(const QString &sql) const
-{
-    testsupport::runSql(m_db, sql);
-}
-
 bool ReparaturTest::report(const char *item, const char *dialogName, const std::function<void(QDialog *)> &fill,
                            bool ok)
 {

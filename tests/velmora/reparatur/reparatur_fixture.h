@@ -5,6 +5,7 @@
 // Previews go to a host that keeps the pages, printing into a PDF file.
 
 #include "support/seams.h"
+#include "support/sqlfile.h"
 
 #include "platform/report/pages.h"
 #include "platform/report/preview.h"
@@ -25,7 +26,7 @@ class ComboBox;
 
 namespace velmoratest {
 
-class ReparaturTest : public ::testing::Test
+class ReparaturTest : public testsupport::ProgramDbTest
 {
 protected:
     void SetUp() override;
@@ -33,7 +34,6 @@ protected:
 
     // Runs the start sequence (main window, data module, dialogs, the repair sums form).
     void start();
-    void exec(const QString &sql) const;
 
     // Triggers a menu item of the main window whose launcher shows the dialog named dialogName;
     // fill sets it up before "&OK" (or, with ok false, before "Abbruch"). Returns whether a
@@ -42,7 +42,6 @@ protected:
                 bool ok = true);
 
     std::unique_ptr<testsupport::ProgramFolder> m_dir;
-    QString m_db;
     bool m_started = false;
     QTemporaryDir m_out;
     std::unique_ptr<platform::report::PdfPrinterService> printers;

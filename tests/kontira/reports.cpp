@@ -2,8 +2,7 @@
 
 #include "common/Report.h"
 #include "platform/sys/textfile.h"
-
-#include <QProcess>
+#include "support/pdftext.h"
 
 namespace kontiratest {
 
@@ -40,11 +39,7 @@ void ReportTest::TearDown()
 
 QString ReportTest::pdfText(const QString &path)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return testsupport::pdfText(path);
 }
 
 } // namespace kontiratest

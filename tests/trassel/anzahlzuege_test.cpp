@@ -1,6 +1,8 @@
 // The monthly count of trains: the period dialog, the launcher and the report's pages.
 #include "fixture.h"
 
+#include "support/pdftext.h"
+
 #include "trassel/Main.h"
 #include "trassel/Zeitraum.h"
 #include "trassel/beAnzahlzuege.h"
@@ -10,27 +12,18 @@
 #include "platform/report/printer.h"
 #include "platform/sys/clock.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QToolButton>
 
 using namespace trasseltest;
 using namespace platform::report;
 using testsupport::messages;
+using testsupport::pdfText;
 using testsupport::modals;
 using trassel::FMain;
 using trassel::Tfzeitraum;
 
 namespace {
-
-QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start("pdftotext", {"-layout", path, "-"});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 class AnzahlZuege : public TrasselTest
 {

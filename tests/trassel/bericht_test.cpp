@@ -2,6 +2,8 @@
 // and closing the timetable window or the program during a preview.
 #include "fixture.h"
 
+#include "support/pdftext.h"
+
 #include "trassel/Daten.h"
 #include "trassel/Main.h"
 #include "trassel/Zug.h"
@@ -12,12 +14,12 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace trasseltest;
 using namespace platform::report;
+using testsupport::pdfText;
 using trassel::Data;
 using trassel::FMain;
 using trassel::fzug;
@@ -26,15 +28,6 @@ namespace {
 
 const QString LongRemark = QStringLiteral(
     "Lok defekt, Ersatzlok aus Maschen angefordert, Weiterfahrt erst nach Rangierfahrt und Bremsprobe");
-
-QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start("pdftotext", {"-layout", path, "-"});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 class DailyReportTest : public TrasselTest
 {

@@ -32,9 +32,6 @@ protected:
     void start(const QStringList &switches = {});
     // Frees what the program block made.
     void stop();
-
-    std::unique_ptr<testsupport::ProgramFolder> m_dir;
-    bool m_started = false;
 };
 
 // A file of the delivered program folder (schema, demo data).

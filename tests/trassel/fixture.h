@@ -38,9 +38,6 @@ protected:
 
     // A daily row of the train with the given number, date and times ("YYYY-MM-DD HH:MM:SS").
     void addDaily(int zug, const QString &datum, const QString &soll, const QString &ist = QString()) const;
-
-    std::unique_ptr<testsupport::ProgramFolder> m_dir;
-    bool m_started = false;
 };
 
 // The delivered schema, demo data and sql texts.

@@ -22,9 +22,6 @@ protected:
 
     // The start sequence (without showing the main window); asserts the forms exist.
     void start();
-
-    std::unique_ptr<testsupport::ProgramFolder> m_dir;
-    bool m_started = false;
 };
 
 // A file of the delivered program folder (schema, demo data, update.txt).

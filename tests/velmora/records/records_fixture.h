@@ -23,9 +23,6 @@ protected:
 
     // Runs the start sequence (main window and data module).
     void start();
-
-    std::unique_ptr<testsupport::ProgramFolder> m_dir;
-    bool m_started = false;
 };
 
 } // namespace velmoratest

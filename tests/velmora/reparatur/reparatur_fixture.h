@@ -41,8 +41,6 @@ protected:
     bool report(const char *item, const char *dialogName, const std::function<void(QDialog *)> &fill = {},
                 bool ok = true);
 
-    std::unique_ptr<testsupport::ProgramFolder> m_dir;
-    bool m_started = false;
     QTemporaryDir m_out;
     std::unique_ptr<platform::report::PdfPrinterService> printers;
     platform::report::CallbackPreviewHost host;

@@ -22,9 +22,7 @@ TFeinzelteile::TFeinzelteile(QWidget *parent) : platform::ui::Form(parent)
     named(this, "Feinzelteile");
     setCaption(QStringLiteral("Einzelteile der Rechnungen"));
 
-    Austausch = make<Table>(this, "Austausch");
-    Austausch->SetDatabaseName(QStringLiteral("zeb"));
-    Austausch->SetTableName(QStringLiteral("Austausch.DB"));
+    Austausch = makeZebTable(this, "Austausch", QStringLiteral("Austausch.DB"));
     Austausch->SetIndexFieldNames(QStringLiteral("Ersatzteil"));
     Austausch->AddField(QStringLiteral("Id"), ftAutoInc);
     Austausch->AddField(QStringLiteral("Rid"), ftInteger);
@@ -34,9 +32,7 @@ TFeinzelteile::TFeinzelteile(QWidget *parent) : platform::ui::Form(parent)
     DataSource1 = make<DataSource>(this, "DataSource1");
     DataSource1->SetDataSet(Austausch);
 
-    Reparaturen = make<Table>(this, "Reparaturen");
-    Reparaturen->SetDatabaseName(QStringLiteral("zeb"));
-    Reparaturen->SetTableName(QStringLiteral("Reparaturen.DB"));
+    Reparaturen = makeZebTable(this, "Reparaturen", QStringLiteral("Reparaturen.DB"));
     Reparaturen->SetIndexFieldNames(QStringLiteral("Id"));
     Reparaturen->SetMasterSource(DataSource1);
     Reparaturen->SetMasterFields(QStringLiteral("Rid"));

@@ -9,6 +9,14 @@
 
 namespace velmora {
 
+platform::db::Table *makeZebTable(QObject *owner, const char *name, const QString &tableName)
+{
+    auto *table = platform::ui::make<platform::db::Table>(owner, name);
+    table->SetDatabaseName(QStringLiteral("zeb"));
+    table->SetTableName(tableName);
+    return table;
+}
+
 void holdAtLeft(QWidget *panel, QWidget *control, int margin)
 {
     auto *row = new QHBoxLayout(panel);

@@ -1,7 +1,8 @@
 #pragma once
-// Layout pieces the record windows share.
+// Pieces the record windows and dialogs share: their tables, panels, captions and grids.
 
 #include "platform/db/datasource.h"
+#include "platform/db/table.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/kit.h"
 
@@ -12,6 +13,9 @@ class QLabel;
 class QWidget;
 
 namespace velmora {
+
+// A table of the program's database (alias "zeb") that a window or dialog owns.
+platform::db::Table *makeZebTable(QObject *owner, const char *name, const QString &tableName);
 
 // Lays out a panel with its one control at the left edge and the rest of the row empty.
 void holdAtLeft(QWidget *panel, QWidget *control, int margin);

@@ -1,5 +1,7 @@
 #include "velmora/FilterVB.h"
 
+#include "velmora/Fensterteile.h"
+
 #include "platform/sys/clock.h"
 #include "platform/sys/formats.h"
 #include "platform/ui/application.h"
@@ -50,12 +52,8 @@ TFFilterVB::TFFilterVB(QWidget *owner) : Dialog(owner)
     named(this, "FFilterVB");
     setWindowTitle(QStringLiteral("Bericht erstellen"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    Bmittel = make<platform::db::Table>(this, "Bmittel");
-    Bmittel->SetDatabaseName(QStringLiteral("zeb"));
-    Bmittel->SetTableName(QStringLiteral("Typ.DB"));
-    Fahrzeuge = make<platform::db::Table>(this, "Fahrzeuge");
-    Fahrzeuge->SetDatabaseName(QStringLiteral("zeb"));
-    Fahrzeuge->SetTableName(QStringLiteral("Fahrzeug.db"));
+    Bmittel = makeZebTable(this, "Bmittel", QStringLiteral("Typ.DB"));
+    Fahrzeuge = makeZebTable(this, "Fahrzeuge", QStringLiteral("Fahrzeug.db"));
     buildForm();
     wire();
     // A table that cannot be read leaves its list empty; the dialog stays usable.

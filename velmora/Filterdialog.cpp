@@ -1,5 +1,6 @@
 #include "velmora/Filterdialog.h"
 
+#include "velmora/Fensterteile.h"
 #include "velmora/Standard.h"
 
 #include "platform/db/table.h"
@@ -140,10 +141,7 @@ TFilterDialog::VehicleList TFilterDialog::addVehicleList()
     box->setStyle(ComboStyle::DropDownList);
     box->setEnabled(false);
     m_vehicles->addWidget(box);
-    auto *vehicles = make<platform::db::Table>(this, "Fahrzeuge");
-    vehicles->SetDatabaseName(QStringLiteral("zeb"));
-    vehicles->SetTableName(QStringLiteral("Fahrzeug.db"));
-    return {box, vehicles};
+    return {box, makeZebTable(this, "Fahrzeuge", QStringLiteral("Fahrzeug.db"))};
 }
 
 void TFilterDialog::centre()

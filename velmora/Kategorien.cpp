@@ -21,9 +21,7 @@ TFkategorie::TFkategorie(QWidget *parent) : platform::ui::Dialog(parent)
     setWindowTitle(QStringLiteral("Einzelteil-Kategorien bearbeiten"));
     setWindowFlag(Qt::Tool);
 
-    Table1 = make<Table>(this, "Table1");
-    Table1->SetDatabaseName(QStringLiteral("zeb"));
-    Table1->SetTableName(QStringLiteral("Tkategorie.db"));
+    Table1 = makeZebTable(this, "Table1", QStringLiteral("Tkategorie.db"));
     Table1->AddField(QStringLiteral("Typname"), ftString, 20);
     Table1->AddField(QStringLiteral("Reihe"), ftInteger);
     DataSource1 = make<DataSource>(this, "DataSource1");

@@ -84,9 +84,7 @@ TFreparatur::~TFreparatur() = default;
 void TFreparatur::createDataSets()
 {
     using platform::ui::make;
-    Fahrzeug = make<Table>(this, "Fahrzeug");
-    Fahrzeug->SetDatabaseName(QStringLiteral("zeb"));
-    Fahrzeug->SetTableName(QStringLiteral("Fahrzeug.db"));
+    Fahrzeug = makeZebTable(this, "Fahrzeug", QStringLiteral("Fahrzeug.db"));
     Fahrzeug->SetIndexName(QStringLiteral("iFahrzeug"));
     Fahrzeug->AddField(QStringLiteral("Id"), ftAutoInc);
     Fahrzeug->AddField(QStringLiteral("Fahrzeug"), ftString, 40);
@@ -98,9 +96,7 @@ void TFreparatur::createDataSets()
     Fahrzeug1 = make<DataSource>(this, "Fahrzeug1");
     Fahrzeug1->SetDataSet(Fahrzeug);
 
-    Reparatur = make<Table>(this, "Reparatur");
-    Reparatur->SetDatabaseName(QStringLiteral("zeb"));
-    Reparatur->SetTableName(QStringLiteral("Reparaturen.DB"));
+    Reparatur = makeZebTable(this, "Reparatur", QStringLiteral("Reparaturen.DB"));
     Reparatur->SetIndexName(QStringLiteral("_test"));
     Reparatur->SetMasterSource(Fahrzeug1);
     Reparatur->SetMasterFields(QStringLiteral("Id"));
@@ -116,16 +112,12 @@ void TFreparatur::createDataSets()
     Reparatur1 = make<DataSource>(this, "Reparatur1");
     Reparatur1->SetDataSet(Reparatur);
 
-    TKategorie = make<Table>(this, "TKategorie");
-    TKategorie->SetDatabaseName(QStringLiteral("zeb"));
-    TKategorie->SetTableName(QStringLiteral("Tkategorie.db"));
+    TKategorie = makeZebTable(this, "TKategorie", QStringLiteral("Tkategorie.db"));
     TKategorie->AddField(QStringLiteral("Typname"), ftString, 20);
     TKategorieNr = TKategorie->AddField(QStringLiteral("Nr"), ftAutoInc);
     TKategorieReihe = TKategorie->AddField(QStringLiteral("Reihe"), ftInteger);
 
-    Ersatzteil = make<Table>(this, "Ersatzteil");
-    Ersatzteil->SetDatabaseName(QStringLiteral("zeb"));
-    Ersatzteil->SetTableName(QStringLiteral("Austausch.DB"));
+    Ersatzteil = makeZebTable(this, "Ersatzteil", QStringLiteral("Austausch.DB"));
     Ersatzteil->SetIndexName(QStringLiteral("Rididx"));
     Ersatzteil->SetMasterSource(Reparatur1);
     Ersatzteil->SetMasterFields(QStringLiteral("Id"));

@@ -69,9 +69,7 @@ TFVerbrauch::~TFVerbrauch() = default;
 void TFVerbrauch::createDataSets()
 {
     using platform::ui::make;
-    Fahrzeug = make<Table>(this, "Fahrzeug");
-    Fahrzeug->SetDatabaseName(QStringLiteral("zeb"));
-    Fahrzeug->SetTableName(QStringLiteral("Fahrzeug.db"));
+    Fahrzeug = makeZebTable(this, "Fahrzeug", QStringLiteral("Fahrzeug.db"));
     Fahrzeug1 = make<DataSource>(this, "Fahrzeug1");
     Fahrzeug1->SetDataSet(Fahrzeug);
 
@@ -81,9 +79,7 @@ void TFVerbrauch::createDataSets()
     TypSQL1 = make<DataSource>(this, "TypSQL1");
     TypSQL1->SetDataSet(TypSQL);
 
-    Verbrauch = make<Table>(this, "Verbrauch");
-    Verbrauch->SetDatabaseName(QStringLiteral("zeb"));
-    Verbrauch->SetTableName(QStringLiteral("Verbrauch.db"));
+    Verbrauch = makeZebTable(this, "Verbrauch", QStringLiteral("Verbrauch.db"));
     Verbrauch->SetIndexName(QStringLiteral("FIDidx"));
     Verbrauch->SetMasterSource(Fahrzeug1);
     Verbrauch->SetMasterFields(QStringLiteral("Id"));

@@ -187,9 +187,7 @@ void TFAdresse::typBoxChange()
 
 void TFAdresse::ModusChange()
 {
-    const bool edit = Modus->ItemIndex() == 1;
-    Eingabe->setEnabled(edit);
-    Hinweis->setVisible(!edit);
+    applyMode(Modus, Eingabe, Hinweis);
 }
 
 void TFAdresse::ToolButton3Click()

@@ -337,9 +337,7 @@ void TFContainer::RefreshDropDowns()
 
 void TFContainer::ModusChange()
 {
-    const bool edit = Modus->ItemIndex() == 1;
-    Eingabe->setEnabled(edit);
-    Hinweis->setVisible(!edit);
+    applyMode(Modus, Eingabe, Hinweis);
 }
 
 void TFContainer::tbinsertClick()

@@ -42,6 +42,13 @@ DetailPages addDetailPages(QWidget *form)
     return p;
 }
 
+void applyMode(const ComboBox *mode, QWidget *details, QLabel *note)
+{
+    const bool edit = mode->ItemIndex() == 1;
+    details->setEnabled(edit);
+    note->setVisible(!edit);
+}
+
 DBGrid *addOverviewGrid(QWidget *page, std::initializer_list<GridColumn> columns, platform::db::DataSource *source)
 {
     auto *grid = make<DBGrid>(page, "DBGrid1");

@@ -34,6 +34,9 @@ struct DetailPages
 };
 DetailPages addDetailPages(QWidget *form);
 
+// The details editable under "Bearbeiten"; under "Ansicht" locked, with the note shown.
+void applyMode(const platform::ui::ComboBox *mode, QWidget *details, QLabel *note);
+
 // "DBGrid1" filling the overview page: read-only rows of the source, with these columns
 // (a title of nullptr keeps the field's own).
 struct GridColumn

@@ -74,10 +74,9 @@ TFmain::TFmain(QWidget *parent) : MdiFrame(parent)
     TBAbrechnung = ToolBar1->addButton(QStringLiteral("TBAbrechnung"), QStringLiteral("Abrechnung"), {},
                                        style()->standardIcon(QStyle::SP_DialogApplyButton));
     ToolBar1->addSeparatorItem(QStringLiteral("ToolButton5"));
-    TBDrucken = ToolBar1->addDropdownButton(QStringLiteral("TBDrucken"), QStringLiteral("Bericht"), BerichtMenu, {},
-                                            style()->standardIcon(QStyle::SP_FileIcon));
     // The whole button drops the report menu down.
-    TBDrucken->setPopupMode(QToolButton::InstantPopup);
+    TBDrucken = ToolBar1->addMenuButton(QStringLiteral("TBDrucken"), QStringLiteral("Bericht"), BerichtMenu, {},
+                                        style()->standardIcon(QStyle::SP_FileIcon));
     addToolBar(Qt::TopToolBarArea, ToolBar1);
 
     MainMenu1 = named(menuBar(), "MainMenu1");

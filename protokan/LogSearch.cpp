@@ -4,7 +4,6 @@
 #include "platform/sys/textfile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -15,7 +14,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace protokan {
@@ -65,12 +63,7 @@ class FileHandle
 public:
     explicit FileHandle(const QString &path)
     {
-        const QByteArray native = QFile::encodeName(path);
-        do {
-            m_fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        } while (m_fd < 0 && errno == EINTR);
-        if (m_fd < 0)
-            throw EInOutError(inOutErrorText(errno));
+        m_fd = platform::sys::openForReading(path);
         // Reads block normally from here on.
         const int flags = ::fcntl(m_fd, F_GETFL);
         if (flags >= 0)
@@ -84,11 +77,7 @@ public:
     FileHandle(const FileHandle &) = delete;
     FileHandle &operator=(const FileHandle &) = delete;
     int fd() const { return m_fd; }
-    bool isRegular() const
-    {
-        struct stat st {};
-        return ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode);
-    }
+    bool isRegular() const { return platform::sys::isRegularFile(m_fd); }
 
 private:
     int m_fd = -1;

@@ -3,15 +3,11 @@
 #include "errors.h"
 #include "textfile.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <tuple>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::sys {
@@ -36,15 +32,9 @@ std::size_t preadSome(int fd, char *into, std::size_t size, std::int64_t offset)
 
 FileLines::FileLines(const QString &path, std::int64_t syncBytes) : m_path(path)
 {
-    const QByteArray native = QFile::encodeName(path);
-    // Non-blocking, so that a pipe or device never blocks the open; only regular files are read.
-    do {
-        m_fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    } while (m_fd < 0 && errno == EINTR);
-    if (m_fd < 0)
-        throw EInOutError(inOutErrorText(errno));
-    struct stat st {};
-    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    // A pipe or device never blocks the open; only regular files are read.
+    m_fd = openForReading(path);
+    if (!isRegularFile(m_fd)) {
         ::close(m_fd);
         throw EInOutError(inOutErrorText(ENOENT));
     }

@@ -146,18 +146,41 @@ QString decodeText(const QByteArray &bytes)
     return fromCp1252(bytes);
 }
 
-std::optional<QByteArray> readRegularFile(const QString &path)
+namespace {
+
+// -1 with errno set on failure. Non-blocking: opening a pipe must not wait for a writer.
+int openNonBlocking(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
     int fd;
     do {
-        // Non-blocking: opening a pipe must not wait for a writer.
         fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+} // namespace
+
+int openForReading(const QString &path)
+{
+    const int fd = openNonBlocking(path);
+    if (fd < 0)
+        throw EInOutError(inOutErrorText(errno));
+    return fd;
+}
+
+bool isRegularFile(int fd)
+{
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::optional<QByteArray> readRegularFile(const QString &path)
+{
+    const int fd = openNonBlocking(path);
     if (fd < 0)
         return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!isRegularFile(fd)) {
         ::close(fd);
         return std::nullopt;
     }

@@ -18,6 +18,12 @@ namespace platform::sys {
 // UTF-8 (a byte order mark dropped) when valid, Windows-1252 otherwise.
 QString decodeText(const QByteArray &bytes);
 
+// A descriptor for reading the file (close-on-exec, non-blocking, so that opening a pipe or device
+// never waits). EInOutError with the system's error when it cannot be opened.
+int openForReading(const QString &path);
+// True when the descriptor is a regular file.
+bool isRegularFile(int fd);
+
 // The bytes of a regular file; nothing when it is missing, unreadable, or not a regular file (a
 // pipe, device or folder is never waited on).
 std::optional<QByteArray> readRegularFile(const QString &path);

@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "support/tmpfsmount.h"
 #include "support/watchdog.h"
 
 #include <QDir>
@@ -177,20 +178,15 @@ TEST_F(TrasselTest, PipeAsSettingsFileIsAMissingSettingNotAHang)
 TEST_F(TrasselTest, ReadOnlyDatabaseDisplayCopyShowsTheDayEditingCopyReportsIt)
 {
     const QString folder = m_dir->file("nurlesen");
-    QDir().mkpath(folder);
-    if (::system(qPrintable(QStringLiteral("mount -t tmpfs none '%1' 2>/dev/null").arg(folder))) != 0)
+    testsupport::TmpfsMount mount(folder);
+    if (!mount.mounted())
         GTEST_SKIP() << "no read-only file system to be had here";
-    struct Unmount
-    {
-        QString folder;
-        ~Unmount() { ::system(qPrintable(QStringLiteral("umount '%1' 2>/dev/null").arg(folder))); }
-    } unmount{folder};
     const QString db = folder + "/zug.db";
     ASSERT_TRUE(QFile::copy(m_db, db));
     exec(QStringLiteral("SELECT 1")); // nothing pending on the original
     m_db = db;
     writeIni(db);
-    ASSERT_EQ(::system(qPrintable(QStringLiteral("mount -o remount,ro '%1'").arg(folder))), 0);
+    ASSERT_TRUE(mount.makeReadOnly());
 
     start({});
     EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join(" | ").toStdString();

@@ -6,6 +6,8 @@
 #include "platform/sys/errors.h"
 #include "platform/sys/paths.h"
 
+#include "support/tmpfsmount.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +29,14 @@ const char *Schema = "CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, name
 class ConnectionTest : public dbtest::DbTest
 {
 };
+
+// Fills a file with 4 KiB that are no database.
+void writeJunk(const QString &path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+}
 
 TEST_F(ConnectionTest, MissingFileIsAnErrorNamingThePathAndIsNeverCreated)
 {
@@ -62,12 +72,10 @@ TEST_F(ConnectionTest, OpensPathsWithCharactersThatMeanSomethingInAUri)
 
 TEST_F(ConnectionTest, AFileThatIsNoDatabaseFailsOnOpen)
 {
-    QFile f(file(QStringLiteral("junk.db")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(4096, 'x'));
-    f.close();
+    const QString junk = file(QStringLiteral("junk.db"));
+    ASSERT_NO_FATAL_FAILURE(writeJunk(junk));
     Connection c;
-    c.SetDatabaseName(f.fileName());
+    c.SetDatabaseName(junk);
     EXPECT_THROW(c.Open(), EDatabaseError);
     EXPECT_FALSE(c.Connected());
 }
@@ -270,14 +278,12 @@ TEST_F(ConnectionTest, FileErrorsNameThePathInGerman)
         return QStringLiteral("(kein Fehler)");
     };
     // not a database
-    QFile junk(file(QStringLiteral("junk.db")));
-    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
-    junk.write(QByteArray(4096, 'x'));
-    junk.close();
+    const QString junk = file(QStringLiteral("junk.db"));
+    ASSERT_NO_FATAL_FAILURE(writeJunk(junk));
     Connection c;
-    c.SetDatabaseName(junk.fileName());
+    c.SetDatabaseName(junk);
     EXPECT_EQ(message([&] { c.Open(); }),
-              QStringLiteral("Die Datei %1 ist keine Datenbank (file is not a database)").arg(junk.fileName()));
+              QStringLiteral("Die Datei %1 ist keine Datenbank (file is not a database)").arg(junk));
 
     Connection &conn = open(QString::fromUtf8(Schema));
     const QString path = QFileInfo(m_path).absoluteFilePath();
@@ -357,14 +363,9 @@ TEST_F(ConnectionTest, ReadersNeverWaitForAWriterInLogMode)
 TEST_F(ConnectionTest, AReadOnlyFileOpensReadOnly)
 {
     const QString folder = file(QStringLiteral("nurlesen"));
-    QDir().mkpath(folder);
-    if (::system(qPrintable(QStringLiteral("mount -t tmpfs none '%1' 2>/dev/null").arg(folder))) != 0)
+    testsupport::TmpfsMount mount(folder);
+    if (!mount.mounted())
         GTEST_SKIP() << "no read-only file system to be had here";
-    struct Unmount
-    {
-        QString folder;
-        ~Unmount() { ::system(qPrintable(QStringLiteral("umount '%1' 2>/dev/null").arg(folder))); }
-    } unmount{folder};
     const QString path = folder + QStringLiteral("/ro.db");
     dbtest::makeDatabase(path, QString::fromUtf8(Schema));
     {
@@ -373,7 +374,7 @@ TEST_F(ConnectionTest, AReadOnlyFileOpensReadOnly)
         wal.SetDatabaseName(path);
         wal.Open();
     }
-    ASSERT_EQ(::system(qPrintable(QStringLiteral("mount -o remount,ro '%1'").arg(folder))), 0);
+    ASSERT_TRUE(mount.makeReadOnly());
     {
         Connection c;
         c.SetWriteAheadLog(true);

@@ -55,15 +55,22 @@ struct FleetDb
     }
 };
 
+// A report over the vehicles: its detail band prints each vehicle's name.
+Band *vehicleBand(Report &bericht, FleetDb &db)
+{
+    bericht.setDataSet(&db.master);
+    auto *band = new Band(&bericht, BandType::Detail, "DetailBand1", 8);
+    new DBText(band, "Fahrzeug", &db.master, "Fahrzeug");
+    return band;
+}
+
 } // namespace
 
 TEST(ReportOverDatabase, SubDetailFollowsItsMasterTable)
 {
     FleetDb db;
     Report bericht;
-    bericht.setDataSet(&db.master);
-    auto *band = new Band(&bericht, BandType::Detail, "DetailBand1", 8);
-    new DBText(band, "Fahrzeug", &db.master, "Fahrzeug");
+    auto *band = vehicleBand(bericht, db);
     auto *sub = new Band(&bericht, BandType::SubDetail, "QRSubDetail1", 5);
     sub->setDataSet(&db.detail);
     new DBText(sub, "Datum", &db.detail, "Datum");
@@ -102,9 +109,7 @@ TEST(ReportOverDatabase, LinkedDetailFollowsWhenCodeWalksIt)
 {
     FleetDb db;
     Report bericht;
-    bericht.setDataSet(&db.master);
-    auto *band = new Band(&bericht, BandType::Detail, "DetailBand1", 8);
-    new DBText(band, "Fahrzeug", &db.master, "Fahrzeug");
+    auto *band = vehicleBand(bericht, db);
     auto *menge = new Label(band, "lmenge", "Betrag");
     band->BeforePrint = [&](Band *, bool &) {
         double sum = 0;

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -70,6 +71,22 @@ void answerNextBox(const QString &buttonText, BoxAnswer *seen, bool escape = fal
         for (auto *b : box->buttons())
             if (b->text() == buttonText)
                 b->click();
+    });
+}
+
+// Shows a window that closes and frees itself as soon as another window takes the focus, as a
+// splash does, and waits until it is the active window.
+void showSelfClosingSplash(QPointer<QWidget> &splash, Qt::WindowFlags flags = {})
+{
+    splash = new QWidget(nullptr, flags);
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->show();
+    splash->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == splash; }, 5000));
+    QWidget *self = splash.data();
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, self, [self](QWindow *w) {
+        if (w && w != self->windowHandle())
+            self->close();
     });
 }
 
@@ -215,15 +232,8 @@ TEST(DefaultMessageService, GermanButtonsCaptionIconAndResult)
 TEST(DefaultMessageService, SurvivesItsParentWindowFreeingItselfOnDeactivation)
 {
     setMessageService(nullptr);
-    QPointer<QWidget> splash = new QWidget;
-    splash->setAttribute(Qt::WA_DeleteOnClose);
-    splash->show();
-    splash->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == splash; }, 5000));
-    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, splash, [&](QWindow *w) {
-        if (w && w != splash->windowHandle())
-            splash->close();
-    });
+    QPointer<QWidget> splash;
+    ASSERT_NO_FATAL_FAILURE(showSelfClosingSplash(splash));
     QTimer::singleShot(500, [] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
             box->reject();
@@ -238,15 +248,8 @@ TEST(DefaultMessageService, SurvivesItsParentWindowFreeingItselfOnDeactivation)
 TEST(DefaultMessageService, QuestionOverTheSplashStaysUntilAnswered)
 {
     setMessageService(nullptr);
-    QPointer<QWidget> splash = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
-    splash->setAttribute(Qt::WA_DeleteOnClose);
-    splash->show();
-    splash->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == splash; }, 5000));
-    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, splash, [&](QWindow *w) {
-        if (w && w != splash->windowHandle())
-            splash->close();
-    });
+    QPointer<QWidget> splash;
+    ASSERT_NO_FATAL_FAILURE(showSelfClosingSplash(splash, Qt::Window | Qt::FramelessWindowHint));
     bool parentIsSplash = true;
     QTimer::singleShot(300, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());

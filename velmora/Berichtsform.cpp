@@ -35,13 +35,7 @@ TRechnungsBericht::TRechnungsBericht(QObject *owner, const char *name, double le
     Reparaturen->SetTableName(QStringLiteral("Reparaturen.DB"));
     Reparaturen->SetIndexFieldNames(QStringLiteral("Datum"));
     Reparaturen->SetReadOnly(true);
-    Reparaturen->AddField(QStringLiteral("Id"), ftAutoInc);
-    Reparaturen->AddField(QStringLiteral("Fid"), ftInteger);
-    Reparaturen->AddField(QStringLiteral("Datum"), ftDate);
-    Reparaturen->AddField(QStringLiteral("Firma"), ftString, 50);
-    Reparaturen->AddField(QStringLiteral("Kurztitel"), ftString, 30);
-    Reparaturen->AddField(QStringLiteral("Beschreibung"), ftMemo);
-    Reparaturen->AddField(QStringLiteral("Rec-Nr"), ftString, 20);
+    AddRechnungsfelder(*Reparaturen);
     Reparaturen->AddField(QStringLiteral("Betrag"), ftCurrency)->SetCurrency(true);
 
     bericht = common::NewReport(this, QStringLiteral("bericht"), {.leftMargin = leftMargin}, TimesNewRoman(10),

@@ -62,6 +62,17 @@ Field *AddBruttoField(DataSet &dataSet)
     return f;
 }
 
+void AddRechnungsfelder(DataSet &dataSet)
+{
+    dataSet.AddField(QStringLiteral("Id"), ftAutoInc);
+    dataSet.AddField(QStringLiteral("Fid"), ftInteger);
+    dataSet.AddField(QStringLiteral("Datum"), ftDate);
+    dataSet.AddField(QStringLiteral("Firma"), ftString, 50);
+    dataSet.AddField(QStringLiteral("Kurztitel"), ftString, 30);
+    dataSet.AddField(QStringLiteral("Beschreibung"), ftMemo);
+    dataSet.AddField(QStringLiteral("Rec-Nr"), ftString, 20);
+}
+
 void CalcVerbrauchstd(DataSet &dataSet)
 {
     const auto value = Verbrauchstd(dataSet.FieldByName(QStringLiteral("Menge"))->AsFloat(),

@@ -1,7 +1,8 @@
 #pragma once
 // TData: the data module of Velmora. Owns the connection to the fleet database in daten/ beside
 // the program (registered as "ZEB"), the vehicle table with its type lookup, and the vehicle-type
-// query. Also the rules of the calculated fields that several windows and reports share.
+// query. Also the rules of the calculated fields and the field lists that several windows and
+// reports share.
 
 #include "platform/db/connection.h"
 #include "platform/db/datasource.h"
@@ -40,6 +41,10 @@ platform::db::Field *AddBruttoField(platform::db::DataSet &dataSet);
 void CalcVerbrauchstd(platform::db::DataSet &dataSet);
 void CalcGesamtpreis(platform::db::DataSet &dataSet);
 void CalcBrutto(platform::db::DataSet &dataSet);
+
+// The invoice fields of Reparaturen.DB that the parts window and the invoice reports declare:
+// Id, Fid, Datum, Firma, Kurztitel, Beschreibung, Rec-Nr, in this order.
+void AddRechnungsfelder(platform::db::DataSet &dataSet);
 
 // --- data module ------------------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "velmora/Einzelteile.h"
 
+#include "velmora/Daten.h"
 #include "velmora/Fensterteile.h"
 
 #include "platform/ui/application.h"
@@ -37,13 +38,7 @@ TFeinzelteile::TFeinzelteile(QWidget *parent) : platform::ui::Form(parent)
     Reparaturen->SetMasterSource(DataSource1);
     Reparaturen->SetMasterFields(QStringLiteral("Rid"));
     Reparaturen->SetDetailFields(QStringLiteral("Id"));
-    Reparaturen->AddField(QStringLiteral("Id"), ftAutoInc);
-    Reparaturen->AddField(QStringLiteral("Fid"), ftInteger);
-    Reparaturen->AddField(QStringLiteral("Datum"), ftDate);
-    Reparaturen->AddField(QStringLiteral("Firma"), ftString, 50);
-    Reparaturen->AddField(QStringLiteral("Kurztitel"), ftString, 30);
-    Reparaturen->AddField(QStringLiteral("Beschreibung"), ftMemo);
-    Reparaturen->AddField(QStringLiteral("Rec-Nr"), ftString, 20);
+    AddRechnungsfelder(*Reparaturen);
     DataSource2 = make<DataSource>(this, "DataSource2");
     DataSource2->SetDataSet(Reparaturen);
 

@@ -1,5 +1,7 @@
 #include "velmora/Fahrzeugwahl.h"
 
+#include "velmora/Fensterteile.h"
+
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dbgrid.h"
@@ -72,12 +74,7 @@ void TFFahrzeugWahl::DBGrid1CellClick()
 
 void TFFahrzeugWahl::aktivboxClick()
 {
-    if (aktivbox->Checked()) {
-        QFahrzeug->SetFilter(QStringLiteral("aktiv"));
-        QFahrzeug->SetFiltered(true);
-    } else {
-        QFahrzeug->SetFiltered(false);
-    }
+    showActiveOnly(*QFahrzeug, aktivbox->Checked());
 }
 
 } // namespace velmora

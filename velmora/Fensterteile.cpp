@@ -17,6 +17,16 @@ platform::db::Table *makeZebTable(QObject *owner, const char *name, const QStrin
     return table;
 }
 
+void showActiveOnly(platform::db::DataSet &vehicles, bool activeOnly)
+{
+    if (activeOnly) {
+        vehicles.SetFilter(QStringLiteral("aktiv"));
+        vehicles.SetFiltered(true);
+    } else {
+        vehicles.SetFiltered(false);
+    }
+}
+
 void holdAtLeft(QWidget *panel, QWidget *control, int margin)
 {
     auto *row = new QHBoxLayout(panel);

@@ -17,6 +17,9 @@ namespace velmora {
 // A table of the program's database (alias "zeb") that a window or dialog owns.
 platform::db::Table *makeZebTable(QObject *owner, const char *name, const QString &tableName);
 
+// The vehicles the check box "aktive Fahrzeuge" lets a list show: only the active ones, or all.
+void showActiveOnly(platform::db::DataSet &vehicles, bool activeOnly);
+
 // Lays out a panel with its one control at the left edge and the rest of the row empty.
 void holdAtLeft(QWidget *panel, QWidget *control, int margin);
 

@@ -321,12 +321,7 @@ void TFreparatur::FormCreate()
 
 void TFreparatur::aktivboxClick()
 {
-    if (aktivbox->Checked()) {
-        Fahrzeug->SetFilter(QStringLiteral("aktiv"));
-        Fahrzeug->SetFiltered(true);
-    } else {
-        Fahrzeug->SetFiltered(false);
-    }
+    showActiveOnly(*Fahrzeug, aktivbox->Checked());
 }
 
 void TFreparatur::SpeedButton1Click()

@@ -39,7 +39,7 @@ using platform::sys::Format;
 
 QPointer<TFVerbrauch> FVerbrauch;
 
-TFVerbrauch::TFVerbrauch(QWidget *parent) : platform::ui::Form(parent)
+TFVerbrauch::TFVerbrauch(QWidget *parent) : TVerbrauchFenster(parent)
 {
     platform::ui::named(this, "FVerbrauch");
     setCaption(QStringLiteral("Verbrauch der Fahrzeuge"));
@@ -69,52 +69,12 @@ TFVerbrauch::~TFVerbrauch() = default;
 void TFVerbrauch::createDataSets()
 {
     using platform::ui::make;
-    Fahrzeug = makeZebTable(this, "Fahrzeug", QStringLiteral("Fahrzeug.db"));
-    Fahrzeug1 = make<DataSource>(this, "Fahrzeug1");
-    Fahrzeug1->SetDataSet(Fahrzeug);
-
-    TypSQL = make<Query>(this, "TypSQL");
-    TypSQL->SetDatabaseName(QStringLiteral("zeb"));
-    TypSQL->SQL().Add(QStringLiteral("select id,verbrauch from typ where verbrauch <> '' order by verbrauch"));
     TypSQL1 = make<DataSource>(this, "TypSQL1");
     TypSQL1->SetDataSet(TypSQL);
 
-    Verbrauch = makeZebTable(this, "Verbrauch", QStringLiteral("Verbrauch.db"));
-    Verbrauch->SetIndexName(QStringLiteral("FIDidx"));
-    Verbrauch->SetMasterSource(Fahrzeug1);
-    Verbrauch->SetMasterFields(QStringLiteral("Id"));
-    VerbrauchId = Verbrauch->AddField(QStringLiteral("Id"), ftAutoInc);
-    VerbrauchFid = Verbrauch->AddField(QStringLiteral("Fid"), ftInteger);
-    VerbrauchDatum = Verbrauch->AddField(QStringLiteral("Datum"), ftDate);
-    VerbrauchVtyp = Verbrauch->AddField(QStringLiteral("Vtyp"), ftInteger);
-    VerbrauchMenge = Verbrauch->AddField(QStringLiteral("Menge"), ftFloat);
-    VerbrauchVtypname = Verbrauch->AddLookupField(QStringLiteral("Vtypname"), ftString, 30, QStringLiteral("Vtyp"),
-                                                  TypSQL, QStringLiteral("id"), QStringLiteral("verbrauch"));
     VerbrauchVtypname->SetDisplayLabel(QStringLiteral("Verbrauch"));
-    Verbrauchverbrauchstd = AddVerbrauchstdField(*Verbrauch);
-    Verbrauchverbrauchstd->SetDisplayLabel(QStringLiteral("Verbrauch / h"));
-    VerbrauchStd = Verbrauch->AddField(QStringLiteral("Std"), ftFloat);
     VerbrauchPreis = Verbrauch->AddField(QStringLiteral("Preis"), ftCurrency);
     VerbrauchGesamtpreis = AddGesamtpreisField(*Verbrauch);
-    Verbrauch1 = make<DataSource>(this, "Verbrauch1");
-    Verbrauch1->SetDataSet(Verbrauch);
-}
-
-QWidget *TFVerbrauch::createVehicleList()
-{
-    using namespace platform::ui;
-    GroupBox1 = make<QGroupBox>(this, "GroupBox1", QStringLiteral("Fahrzeug"));
-    aktivbox = make<CheckBox>(GroupBox1, "aktivbox", QStringLiteral("aktive Fahrzeuge"));
-    aktivbox->setChecked(true);
-    DBGrid1 = makeReadOnlyGrid(GroupBox1, "DBGrid1", Fahrzeug1,
-                               dgColumnResize | dgColLines | dgRowLines | dgTabs | dgRowSelect | dgAlwaysShowSelection
-                                   | dgConfirmDelete | dgCancelOnExit);
-    DBGrid1->addColumn(QStringLiteral("Fahrzeug"), {}, 170);
-    auto *box = new QVBoxLayout(GroupBox1);
-    box->addWidget(aktivbox);
-    box->addWidget(DBGrid1, 1);
-    GroupBox1->setFixedWidth(210);
-    return GroupBox1;
 }
 
 QWidget *TFVerbrauch::createToolBar()
@@ -253,7 +213,7 @@ QWidget *TFVerbrauch::createPricePage()
 void TFVerbrauch::wire()
 {
     using namespace platform::ui;
-    on(aktivbox, &CheckBox::OnClick, this, &TFVerbrauch::aktivboxClick);
+    on(aktivbox, &CheckBox::OnClick, this, &TVerbrauchFenster::aktivboxClick);
     on(ToolButton1, &ToolButton::OnClick, this, &TFVerbrauch::ToolButton1Click);
     on(ToolButton2, &ToolButton::OnClick, this, &TFVerbrauch::ToolButton2Click);
     on(ToolButton3, &ToolButton::OnClick, this, &TFVerbrauch::ToolButton3Click);
@@ -276,10 +236,7 @@ void TFVerbrauch::FormCreate()
     // Consumables with their ids, as many as the pick list holds.
     QStringList names;
     VerbrauchsIds.clear();
-    for (TypSQL->First(); !TypSQL->Eof(); TypSQL->Next()) {
-        names << TypSQL->FieldByName(QStringLiteral("verbrauch"))->AsString();
-        VerbrauchsIds << TypSQL->FieldByName(QStringLiteral("id"))->AsInteger();
-    }
+    Betriebsstoffe(names, VerbrauchsIds);
     TypSQL->First();
     vbox->setItems(names);
     vbox->setItemIndex(names.isEmpty() ? -1 : 0);
@@ -287,16 +244,6 @@ void TFVerbrauch::FormCreate()
 
     bis->setDate(platform::sys::Clock::today());
     von->setDate(platform::sys::Clock::today());
-}
-
-void TFVerbrauch::aktivboxClick()
-{
-    if (aktivbox->Checked()) {
-        Fahrzeug->SetFilter(QStringLiteral("aktiv"));
-        Fahrzeug->SetFiltered(true);
-    } else {
-        Fahrzeug->SetFiltered(false);
-    }
 }
 
 void TFVerbrauch::VerbrauchCalcFields(DataSet &dataSet)

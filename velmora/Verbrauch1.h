@@ -3,10 +3,7 @@
 // operating hours, price per litre), with presets for new records and one price per litre set
 // on many records at once.
 
-#include "platform/db/datasource.h"
-#include "platform/db/query.h"
-#include "platform/db/table.h"
-#include "platform/ui/mdi.h"
+#include "velmora/Verbrauchfenster.h"
 
 #include <QList>
 #include <QPointer>
@@ -31,37 +28,20 @@ class ToolButton;
 
 namespace velmora {
 
-class TFVerbrauch : public platform::ui::Form
+class TFVerbrauch : public TVerbrauchFenster
 {
     Q_OBJECT
 public:
     explicit TFVerbrauch(QWidget *parent = nullptr);
     ~TFVerbrauch() override;
 
-    // Datasets
-    platform::db::Table *Fahrzeug = nullptr;
-    platform::db::DataSource *Fahrzeug1 = nullptr;
-    platform::db::Table *Verbrauch = nullptr;
-    platform::db::DataSource *Verbrauch1 = nullptr;
-    platform::db::Query *TypSQL = nullptr;
+    // Datasets beside the shared ones
     platform::db::DataSource *TypSQL1 = nullptr;
-    platform::db::Field *VerbrauchId = nullptr;
-    platform::db::Field *VerbrauchFid = nullptr;
-    platform::db::Field *VerbrauchDatum = nullptr;
-    platform::db::Field *VerbrauchVtyp = nullptr;
-    platform::db::Field *VerbrauchMenge = nullptr;
-    platform::db::Field *VerbrauchVtypname = nullptr;
-    platform::db::Field *Verbrauchverbrauchstd = nullptr;
-    platform::db::Field *VerbrauchStd = nullptr;
     platform::db::Field *VerbrauchPreis = nullptr;
     platform::db::Field *VerbrauchGesamtpreis = nullptr;
     // The consumable ids in the order of the entries of vbox.
     QList<int> VerbrauchsIds;
 
-    // Vehicles
-    QGroupBox *GroupBox1 = nullptr; // "Fahrzeug"
-    platform::ui::CheckBox *aktivbox = nullptr;
-    platform::ui::DBGrid *DBGrid1 = nullptr;
     // Navigator, tool bar and presets
     platform::ui::DBNavigator *DBNavigator1 = nullptr;
     platform::ui::ToolBar *ToolBar1 = nullptr;
@@ -95,7 +75,6 @@ public:
     platform::ui::DBGrid *DBGrid4 = nullptr;
 
     void FormCreate();
-    void aktivboxClick();
     void ToolButton1Click();
     void ToolButton2Click();
     void ToolButton3Click();
@@ -108,7 +87,6 @@ protected:
 
 private:
     void createDataSets();
-    QWidget *createVehicleList();
     QWidget *createToolBar();
     QWidget *createOverviewPage();
     QWidget *createInputPage();

@@ -26,11 +26,10 @@ namespace {
 const QString AlleBetriebsstoffe = QStringLiteral("(alle Betriebsstoffe)");
 } // namespace
 
-TFVerbrauchgraph::TFVerbrauchgraph(QWidget *parent) : platform::ui::Form(parent)
+TFVerbrauchgraph::TFVerbrauchgraph(QWidget *parent) : TVerbrauchFenster(parent)
 {
     platform::ui::named(this, "FVerbrauchgraph");
     setCaption(QStringLiteral("Grafische Auswertung Treibstoffe"));
-    createDataSets();
     createChart();
 
     auto *form = new QVBoxLayout(this);
@@ -47,39 +46,6 @@ TFVerbrauchgraph::TFVerbrauchgraph(QWidget *parent) : platform::ui::Form(parent)
 }
 
 TFVerbrauchgraph::~TFVerbrauchgraph() = default;
-
-void TFVerbrauchgraph::createDataSets()
-{
-    using platform::ui::make;
-    Fahrzeug = make<Table>(this, "Fahrzeug");
-    Fahrzeug->SetDatabaseName(QStringLiteral("zeb"));
-    Fahrzeug->SetTableName(QStringLiteral("Fahrzeug.db"));
-    Fahrzeug1 = make<DataSource>(this, "Fahrzeug1");
-    Fahrzeug1->SetDataSet(Fahrzeug);
-
-    TypSQL = make<Query>(this, "TypSQL");
-    TypSQL->SetDatabaseName(QStringLiteral("zeb"));
-    TypSQL->SQL().Add(QStringLiteral("select id,verbrauch from typ where verbrauch <> '' order by verbrauch"));
-
-    Verbrauch = make<Table>(this, "Verbrauch");
-    Verbrauch->SetDatabaseName(QStringLiteral("zeb"));
-    Verbrauch->SetTableName(QStringLiteral("Verbrauch.db"));
-    Verbrauch->SetIndexName(QStringLiteral("FIDidx"));
-    Verbrauch->SetMasterSource(Fahrzeug1);
-    Verbrauch->SetMasterFields(QStringLiteral("Id"));
-    VerbrauchId = Verbrauch->AddField(QStringLiteral("Id"), ftAutoInc);
-    VerbrauchFid = Verbrauch->AddField(QStringLiteral("Fid"), ftInteger);
-    VerbrauchDatum = Verbrauch->AddField(QStringLiteral("Datum"), ftDate);
-    VerbrauchVtyp = Verbrauch->AddField(QStringLiteral("Vtyp"), ftInteger);
-    VerbrauchMenge = Verbrauch->AddField(QStringLiteral("Menge"), ftFloat);
-    VerbrauchVtypname = Verbrauch->AddLookupField(QStringLiteral("Vtypname"), ftString, 30, QStringLiteral("Vtyp"),
-                                                  TypSQL, QStringLiteral("id"), QStringLiteral("verbrauch"));
-    Verbrauchverbrauchstd = AddVerbrauchstdField(*Verbrauch);
-    Verbrauchverbrauchstd->SetDisplayLabel(QStringLiteral("Verbrauch / h"));
-    VerbrauchStd = Verbrauch->AddField(QStringLiteral("Std"), ftFloat);
-    Verbrauch1 = make<DataSource>(this, "Verbrauch1");
-    Verbrauch1->SetDataSet(Verbrauch);
-}
 
 QWidget *TFVerbrauchgraph::createToolBar()
 {
@@ -105,25 +71,6 @@ QWidget *TFVerbrauchgraph::createToolBar()
     return ToolBar1;
 }
 
-QWidget *TFVerbrauchgraph::createVehicleList()
-{
-    using namespace platform::ui;
-    GroupBox1 = make<QGroupBox>(this, "GroupBox1", QStringLiteral("Fahrzeug"));
-    aktivbox = make<CheckBox>(GroupBox1, "aktivbox", QStringLiteral("aktive Fahrzeuge"));
-    aktivbox->setChecked(true);
-    DBGrid1 = make<DBGrid>(GroupBox1, "DBGrid1");
-    DBGrid1->setDataSource(Fahrzeug1);
-    DBGrid1->setOptions(dgColumnResize | dgColLines | dgRowLines | dgTabs | dgRowSelect | dgAlwaysShowSelection
-                        | dgConfirmDelete | dgCancelOnExit);
-    DBGrid1->setReadOnly(true);
-    DBGrid1->addColumn(QStringLiteral("Fahrzeug"), {}, 170);
-    auto *box = new QVBoxLayout(GroupBox1);
-    box->addWidget(aktivbox);
-    box->addWidget(DBGrid1, 1);
-    GroupBox1->setFixedWidth(210);
-    return GroupBox1;
-}
-
 void TFVerbrauchgraph::createChart()
 {
     dbchart1 = platform::ui::make<platform::chart::DBChart>(this, "dbchart1");
@@ -140,7 +87,7 @@ void TFVerbrauchgraph::createChart()
 void TFVerbrauchgraph::wire()
 {
     using namespace platform::ui;
-    on(aktivbox, &CheckBox::OnClick, this, &TFVerbrauchgraph::aktivboxClick);
+    on(aktivbox, &CheckBox::OnClick, this, &TVerbrauchFenster::aktivboxClick);
     on(Box, &ComboBox::OnChange, this, &TFVerbrauchgraph::BoxClick);
     on(DBGrid1, &DBGrid::OnCellClick, this, &TFVerbrauchgraph::DBGrid1CellClick);
     on(ToolButton1, &ToolButton::OnClick, this, &TFVerbrauchgraph::ToolButton1Click);
@@ -160,23 +107,10 @@ void TFVerbrauchgraph::FormCreate()
     QStringList names{AlleBetriebsstoffe};
     BoxIds.clear();
     TypSQL->Open();
-    for (TypSQL->First(); !TypSQL->Eof(); TypSQL->Next()) {
-        names << TypSQL->FieldByName(QStringLiteral("verbrauch"))->AsString();
-        BoxIds << TypSQL->FieldByName(QStringLiteral("id"))->AsInteger();
-    }
+    Betriebsstoffe(names, BoxIds);
     TypSQL->Close();
     Box->setItems(names);
     Box->setItemIndex(0);
-}
-
-void TFVerbrauchgraph::aktivboxClick()
-{
-    if (aktivbox->Checked()) {
-        Fahrzeug->SetFilter(QStringLiteral("aktiv"));
-        Fahrzeug->SetFiltered(true);
-    } else {
-        Fahrzeug->SetFiltered(false);
-    }
 }
 
 void TFVerbrauchgraph::BoxClick()

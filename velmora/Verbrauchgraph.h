@@ -3,24 +3,17 @@
 // as a bar chart (one bar per record at its date, as high as its litres), for all consumables
 // or for one; printed on a landscape page.
 
-#include "platform/db/datasource.h"
-#include "platform/db/query.h"
-#include "platform/db/table.h"
-#include "platform/ui/mdi.h"
+#include "velmora/Verbrauchfenster.h"
 
 #include <QList>
 #include <QPointer>
-
-class QGroupBox;
 
 namespace platform::chart {
 class DBChart;
 }
 
 namespace platform::ui {
-class CheckBox;
 class ComboBox;
-class DBGrid;
 class DBNavigator;
 class ToolBar;
 class ToolButton;
@@ -28,27 +21,13 @@ class ToolButton;
 
 namespace velmora {
 
-class TFVerbrauchgraph : public platform::ui::Form
+class TFVerbrauchgraph : public TVerbrauchFenster
 {
     Q_OBJECT
 public:
     explicit TFVerbrauchgraph(QWidget *parent = nullptr);
     ~TFVerbrauchgraph() override;
 
-    // Datasets
-    platform::db::Table *Fahrzeug = nullptr;
-    platform::db::DataSource *Fahrzeug1 = nullptr;
-    platform::db::Table *Verbrauch = nullptr;
-    platform::db::DataSource *Verbrauch1 = nullptr;
-    platform::db::Query *TypSQL = nullptr;
-    platform::db::Field *VerbrauchId = nullptr;
-    platform::db::Field *VerbrauchFid = nullptr;
-    platform::db::Field *VerbrauchDatum = nullptr;
-    platform::db::Field *VerbrauchVtyp = nullptr;
-    platform::db::Field *VerbrauchMenge = nullptr;
-    platform::db::Field *VerbrauchVtypname = nullptr;
-    platform::db::Field *Verbrauchverbrauchstd = nullptr;
-    platform::db::Field *VerbrauchStd = nullptr;
     // The consumable id of each entry of Box after "(alle Betriebsstoffe)", in the same order.
     QList<int> BoxIds;
 
@@ -58,15 +37,10 @@ public:
     platform::ui::ComboBox *Box = nullptr;
     platform::ui::ToolButton *ToolButton1 = nullptr; // "Grafik erneuern"
     platform::ui::ToolButton *ToolButton2 = nullptr; // "Grafik ausdrucken"
-    // Vehicles
-    QGroupBox *GroupBox1 = nullptr; // "Fahrzeug"
-    platform::ui::CheckBox *aktivbox = nullptr;
-    platform::ui::DBGrid *DBGrid1 = nullptr;
     // The chart
     platform::chart::DBChart *dbchart1 = nullptr;
 
     void FormCreate();
-    void aktivboxClick();
     void BoxClick();
     void DBGrid1CellClick();
     void ToolButton1Click();
@@ -77,9 +51,7 @@ protected:
     void FormClose() override;
 
 private:
-    void createDataSets();
     QWidget *createToolBar();
-    QWidget *createVehicleList();
     void createChart();
     void wire();
     // Reads the current vehicle's records anew and redraws the bars.

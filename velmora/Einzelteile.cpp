@@ -43,9 +43,7 @@ TFeinzelteile::TFeinzelteile(QWidget *parent) : platform::ui::Form(parent)
     DataSource2->SetDataSet(Reparaturen);
 
     Panel1 = make<QWidget>(this, "Panel1");
-    DBNavigator1 = make<DBNavigator>(Panel1, "DBNavigator1");
-    DBNavigator1->setDataSource(DataSource1);
-    DBNavigator1->setVisibleButtons(AllNavButtons & ~navButton(nbEdit) & ~navButton(nbRefresh));
+    DBNavigator1 = makeNavigator(Panel1, "DBNavigator1", DataSource1, EditNavButtons);
     holdAtLeft(Panel1, DBNavigator1, 0);
 
     DBGrid1 = make<DBGrid>(this, "DBGrid1");

@@ -35,6 +35,15 @@ void holdAtLeft(QWidget *panel, QWidget *control, int margin)
     row->addStretch(1);
 }
 
+platform::ui::DBNavigator *makeNavigator(QWidget *parent, const char *name, platform::db::DataSource *source,
+                                         platform::ui::NavButtons buttons)
+{
+    auto *navigator = platform::ui::make<platform::ui::DBNavigator>(parent, name);
+    navigator->setDataSource(source);
+    navigator->setVisibleButtons(buttons);
+    return navigator;
+}
+
 QLabel *caption(QWidget *parent, const char *name, const QString &text, QWidget *buddy)
 {
     auto *label = platform::ui::make<QLabel>(parent, name, text);

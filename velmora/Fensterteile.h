@@ -4,6 +4,7 @@
 #include "platform/db/datasource.h"
 #include "platform/db/table.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dbnavigator.h"
 #include "platform/ui/kit.h"
 
 #include <QString>
@@ -32,6 +33,15 @@ C *makeBound(QWidget *parent, const char *name, platform::db::DataSource *source
     control->setDataField(field);
     return control;
 }
+
+// Every navigator button but edit and refresh: the navigators of tables edited in place.
+inline constexpr platform::ui::NavButtons EditNavButtons =
+    platform::ui::AllNavButtons & ~platform::ui::navButton(platform::ui::nbEdit)
+    & ~platform::ui::navButton(platform::ui::nbRefresh);
+
+// A navigator with the given buttons over a source.
+platform::ui::DBNavigator *makeNavigator(QWidget *parent, const char *name, platform::db::DataSource *source,
+                                         platform::ui::NavButtons buttons);
 
 // A label whose short cut focuses its buddy.
 QLabel *caption(QWidget *parent, const char *name, const QString &text, QWidget *buddy);

@@ -28,9 +28,7 @@ TFkategorie::TFkategorie(QWidget *parent) : platform::ui::Dialog(parent)
     DataSource1->SetDataSet(Table1);
 
     Panel1 = make<QWidget>(this, "Panel1");
-    DBNavigator1 = make<DBNavigator>(Panel1, "DBNavigator1");
-    DBNavigator1->setDataSource(DataSource1);
-    DBNavigator1->setVisibleButtons(AllNavButtons & ~navButton(nbEdit) & ~navButton(nbRefresh));
+    DBNavigator1 = makeNavigator(Panel1, "DBNavigator1", DataSource1, EditNavButtons);
     holdAtLeft(Panel1, DBNavigator1, 0);
     DBGrid1 = make<DBGrid>(this, "DBGrid1");
     DBGrid1->setDataSource(DataSource1);

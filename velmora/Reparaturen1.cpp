@@ -148,10 +148,7 @@ QWidget *TFreparatur::createTopPanel()
     SpeedButton1 = make<ToolButton>(Panel1, "SpeedButton1");
     SpeedButton1->setCaption(QStringLiteral("Fahrzeug wählen"));
     SpeedButton1->setAutoRaise(true);
-    DBNavigator2 = make<DBNavigator>(Panel1, "DBNavigator2");
-    DBNavigator2->setDataSource(Fahrzeug1);
-    DBNavigator2->setVisibleButtons(navButton(nbPrior) | navButton(nbNext));
-    DBNavigator2->setFlat(true);
+    DBNavigator2 = makeFlatNavigator(Panel1, "DBNavigator2", navButton(nbPrior) | navButton(nbNext), Fahrzeug1);
     DBText1 = makeBound<DBText>(Panel1, "DBText1", Fahrzeug1, QStringLiteral("Fahrzeug"));
     QFont bold = DBText1->font();
     bold.setBold(true);
@@ -190,9 +187,7 @@ QWidget *TFreparatur::createOverviewPage()
 {
     using namespace platform::ui;
     TabSheet2 = make<QWidget>(this, "TabSheet2");
-    DBNavigator1 = make<DBNavigator>(TabSheet2, "DBNavigator1");
-    DBNavigator1->setDataSource(Reparatur1);
-    DBNavigator1->setVisibleButtons(MoveNavButtons);
+    DBNavigator1 = makeNavigator(TabSheet2, "DBNavigator1", Reparatur1, MoveNavButtons);
     DBGrid2 = makeReadOnlyGrid(TabSheet2, "DBGrid2", Reparatur1, RecordListOptions);
     DBGrid2->addColumn(QStringLiteral("Datum"));
     DBGrid2->addColumn(QStringLiteral("Firma"));
@@ -227,10 +222,7 @@ QWidget *TFreparatur::createInputPage()
                                       QStringLiteral("Verschiebt die Rechnung zu einem anderen Fahrzeug"),
                                       style()->standardIcon(QStyle::SP_ArrowRight));
     ToolBar1->addSeparatorItem(QStringLiteral("ToolButton3"));
-    DBNavigator3 = make<DBNavigator>(ToolBar1, "DBNavigator3");
-    DBNavigator3->setDataSource(Reparatur1);
-    DBNavigator3->setVisibleButtons(AllNavButtons & ~navButton(nbEdit) & ~navButton(nbRefresh));
-    DBNavigator3->setFlat(true);
+    DBNavigator3 = makeFlatNavigator(ToolBar1, "DBNavigator3", EditNavButtons, Reparatur1);
     ToolBar1->addControl(DBNavigator3);
     ToolBar1->addSeparatorItem(QStringLiteral("ToolButton4"));
 

@@ -81,9 +81,7 @@ QWidget *TFVerbrauch::createToolBar()
 {
     using namespace platform::ui;
     auto *top = new QWidget(this);
-    DBNavigator1 = make<DBNavigator>(top, "DBNavigator1");
-    DBNavigator1->setDataSource(Verbrauch1);
-    DBNavigator1->setVisibleButtons(MoveNavButtons);
+    DBNavigator1 = makeNavigator(top, "DBNavigator1", Verbrauch1, MoveNavButtons);
 
     ToolBar1 = make<ToolBar>(top, "ToolBar1");
     ToolBar1->setShowCaptions(false);

@@ -1,6 +1,7 @@
 #include "velmora/Verbrauchgraph.h"
 
 #include "velmora/Daten.h"
+#include "velmora/Fensterteile.h"
 
 #include "platform/chart/dbchart.h"
 #include "platform/ui/application.h"
@@ -53,9 +54,7 @@ QWidget *TFVerbrauchgraph::createToolBar()
     ToolBar1 = make<ToolBar>(this, "ToolBar1");
     ToolBar1->setShowCaptions(false);
     ToolBar1->setFlat(true);
-    DBNavigator1 = make<DBNavigator>(ToolBar1, "DBNavigator1");
-    DBNavigator1->setDataSource(Fahrzeug1);
-    DBNavigator1->setVisibleButtons(MoveNavButtons);
+    DBNavigator1 = makeNavigator(ToolBar1, "DBNavigator1", Fahrzeug1, MoveNavButtons);
     ToolBar1->addControl(DBNavigator1);
     ToolBar1->addSeparatorItem(QStringLiteral("ToolButton3"));
     Box = make<ComboBox>(ToolBar1, "Box");

@@ -1,5 +1,6 @@
 #include "velmora/austausch.h"
 
+#include "velmora/Fensterteile.h"
 #include "velmora/Reparaturen1.h"
 
 #include "platform/db/dataset.h"
@@ -76,25 +77,14 @@ QWidget *Tfaustausch::createInputPage()
 {
     using namespace platform::ui;
     TabSheet1 = make<QWidget>(this, "TabSheet1");
-    DBNavigator1 = make<DBNavigator>(TabSheet1, "DBNavigator1");
-    DBNavigator1->setDataSource(parts());
-    DBNavigator1->setVisibleButtons(AllNavButtons & ~navButton(nbEdit) & ~navButton(nbRefresh));
-    auto edit = [this](const char *name, const QString &field) {
-        auto *e = make<DBEdit>(TabSheet1, name);
-        e->setDataSource(parts());
-        e->setDataField(field);
-        return e;
-    };
-    DBEdit1 = edit("DBEdit1", QStringLiteral("Ersatzteil"));
-    DBEdit2 = edit("DBEdit2", QStringLiteral("Betriebsstunden"));
-    DBEdit3 = edit("DBEdit3", QStringLiteral("Betrag"));
-    DBLookupComboBox1 = make<DBLookupComboBox>(TabSheet1, "DBLookupComboBox1");
-    DBLookupComboBox1->setDataSource(parts());
-    DBLookupComboBox1->setDataField(QStringLiteral("Typname"));
+    DBNavigator1 = makeNavigator(TabSheet1, "DBNavigator1", parts(), EditNavButtons);
+    DBEdit1 = makeBound<DBEdit>(TabSheet1, "DBEdit1", parts(), QStringLiteral("Ersatzteil"));
+    DBEdit2 = makeBound<DBEdit>(TabSheet1, "DBEdit2", parts(), QStringLiteral("Betriebsstunden"));
+    DBEdit3 = makeBound<DBEdit>(TabSheet1, "DBEdit3", parts(), QStringLiteral("Betrag"));
+    DBLookupComboBox1 =
+        makeBound<DBLookupComboBox>(TabSheet1, "DBLookupComboBox1", parts(), QStringLiteral("Typname"));
     Label5 = make<QLabel>(TabSheet1, "Label5", QStringLiteral("Beschreibung"));
-    DBMemo1 = make<DBMemo>(TabSheet1, "DBMemo1");
-    DBMemo1->setDataSource(parts());
-    DBMemo1->setDataField(QStringLiteral("Notiz"));
+    DBMemo1 = makeBound<DBMemo>(TabSheet1, "DBMemo1", parts(), QStringLiteral("Notiz"));
     Label5->setBuddy(DBMemo1);
 
     auto *fields = new QGridLayout;
@@ -104,9 +94,7 @@ QWidget *Tfaustausch::createInputPage()
                                                 {QStringLiteral("Kategorie"), DBLookupComboBox1}};
     for (int i = 0; i < rows.size(); ++i) {
         const QByteArray name = "Label" + QByteArray::number(i + 1);
-        auto *label = make<QLabel>(TabSheet1, name.constData(), rows[i].first);
-        label->setBuddy(rows[i].second);
-        fields->addWidget(label, i, 0);
+        fields->addWidget(caption(TabSheet1, name.constData(), rows[i].first, rows[i].second), i, 0);
         fields->addWidget(rows[i].second, i, 1);
     }
     auto *page = new QVBoxLayout(TabSheet1);

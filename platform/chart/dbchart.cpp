@@ -53,6 +53,8 @@ DBChart::DBChart(QWidget *parent)
     m_series->attachAxis(m_axisX);
     m_series->attachAxis(m_axisY);
     m_axisY->setLabelFormat(QStringLiteral("%g"));
+    // Upright labels, so that a date stays readable under a narrow bar.
+    m_axisX->setLabelsAngle(-90);
     showBars({});
 }
 

@@ -206,13 +206,21 @@ bool MdiFrame::isClosing(QWidget *form)
 QMdiSubWindow *MdiFrame::addChild(QWidget *form, bool maximized)
 {
     auto *window = new MdiChildWindow;
+    // A form given its size keeps it; the MDI area would size the window to the layout's hint.
+    const bool sized = form->testAttribute(Qt::WA_Resized);
+    const QSize size = form->size();
     window->setWidget(form);
     window->setObjectName(form->objectName() + QStringLiteral("Window"));
     m_area->addSubWindow(window);
-    if (maximized)
+    if (maximized) {
         window->showMaximized();
-    else
+    } else {
         window->show();
+        if (sized) {
+            const QSize frame = window->size() - form->size();
+            window->resize((size + frame).boundedTo(m_area->viewport()->size()));
+        }
+    }
     m_area->setActiveSubWindow(window);
     return window;
 }

@@ -118,6 +118,8 @@ QAction *ToolBar::addSeparatorItem(const QString &name)
 
 QAction *ToolBar::addControl(QWidget *widget)
 {
+    // A control on a tool bar keeps its own width; the bar does not stretch it.
+    widget->setSizePolicy(QSizePolicy::Fixed, widget->sizePolicy().verticalPolicy());
     return addWidget(widget);
 }
 

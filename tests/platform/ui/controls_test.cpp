@@ -327,6 +327,23 @@ TEST(ToolBar, DropDownButtonFaceRunsItsHandlerArrowHasTheMenu)
     EXPECT_EQ(clicks, 1);
 }
 
+TEST(ToolBar, ControlsKeepTheirWidthOnAWideBar)
+{
+    ToolBar bar;
+    auto *box = new ComboBox(&bar);
+    box->setMinimumWidth(120);
+    auto *panel = new QWidget(&bar);
+    panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    panel->setMinimumWidth(80);
+    bar.addControl(panel);
+    bar.addControl(box);
+    bar.resize(1000, 40);
+    bar.show();
+    QApplication::processEvents();
+    EXPECT_LT(panel->width(), 200) << "the bar does not stretch its controls";
+    EXPECT_GE(box->width(), 120);
+}
+
 TEST(Button, ModalResultAfterTheHandlerWhichMayKeepTheDialogOpen)
 {
     Dialog d;

@@ -122,6 +122,28 @@ TEST(MdiFrame, CreateChildLeavesAnExistingWindowWhereItIs)
     EXPECT_EQ(frame.ActiveMDIChild(), reparatur);
 }
 
+TEST(MdiFrame, ChildKeepsTheSizeItsFormWasGiven)
+{
+    Frame frame;
+    QPointer<Child> sized, plain, large;
+    Child *form = frame.ShowChild(sized, [] {
+        auto *c = new Child("Grafik");
+        c->resize(500, 300);
+        return c;
+    });
+    EXPECT_EQ(form->size(), QSize(500, 300)) << "not the layout's size hint";
+    // Never larger than the area it lives in.
+    Child *big = frame.ShowChild(large, [] {
+        auto *c = new Child("Groß");
+        c->resize(3000, 3000);
+        return c;
+    });
+    EXPECT_LE(big->mdiWindow()->width(), frame.mdiArea()->viewport()->width());
+    EXPECT_LE(big->mdiWindow()->height(), frame.mdiArea()->viewport()->height());
+    // A form without a size of its own takes what the area gives it.
+    EXPECT_TRUE(frame.ShowChild(plain, [] { return new Child("ohne"); })->isVisible());
+}
+
 TEST(MdiFrame, WindowMenuListsTheOpenChildren)
 {
     Frame frame;

@@ -217,8 +217,12 @@ QMdiSubWindow *MdiFrame::addChild(QWidget *form, bool maximized)
     } else {
         window->show();
         if (sized) {
+            const QSize area = m_area->viewport()->size();
             const QSize frame = window->size() - form->size();
-            window->resize((size + frame).boundedTo(m_area->viewport()->size()));
+            window->resize((size + frame).boundedTo(area));
+            // Moved in where the larger window would reach past the area's edge.
+            window->move(std::max(0, std::min(window->x(), area.width() - window->width())),
+                         std::max(0, std::min(window->y(), area.height() - window->height())));
         }
     }
     m_area->setActiveSubWindow(window);

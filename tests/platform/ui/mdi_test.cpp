@@ -140,6 +140,14 @@ TEST(MdiFrame, ChildKeepsTheSizeItsFormWasGiven)
     });
     EXPECT_LE(big->mdiWindow()->width(), frame.mdiArea()->viewport()->width());
     EXPECT_LE(big->mdiWindow()->height(), frame.mdiArea()->viewport()->height());
+    // A sized window placed beside another stays inside the area.
+    QPointer<Child> beside;
+    Child *third = frame.ShowChild(beside, [] {
+        auto *c = new Child("Daneben");
+        c->resize(600, 300);
+        return c;
+    });
+    EXPECT_TRUE(frame.mdiArea()->viewport()->rect().contains(third->mdiWindow()->geometry()));
     // A form without a size of its own takes what the area gives it.
     EXPECT_TRUE(frame.ShowChild(plain, [] { return new Child("ohne"); })->isVisible());
 }

@@ -1,6 +1,7 @@
 // Walks 100,000 daily rows joined to their trains and inserts 10,000 rows through a table
 // dataset, each beside the same work on bare QSqlQuery; sorts 100,000 names in German order
 // beside the same query under NOCASE. Prints the best of a few runs.
+#include "bench/support/bench.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/query.h"
@@ -109,16 +110,10 @@ void makeDatabase(const QString &path)
     sqlite3_close(db);
 }
 
+// Best of the runs, in milliseconds.
 double best(const std::function<void()> &work)
 {
-    double b = 1e100;
-    for (int r = 0; r < Runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        b = std::min(b, t.nsecsElapsed() / 1e6);
-    }
-    return b;
+    return bench::bestOf(Runs, work) * 1000;
 }
 
 } // namespace

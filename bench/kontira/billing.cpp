@@ -2,6 +2,7 @@
 // one transaction; the customer statement over 10,000 jobs of 100 customers: opening its query
 // beside a bare QSqlQuery of the same text, and layout with PDF for 20,000 against 10,000 jobs.
 // Prints the best of a few runs.
+#include "bench/support/bench.h"
 #include "kontira/Abrechnung.h"
 #include "kontira/BContainer.h"
 #include "kontira/Bericht.h"
@@ -49,26 +50,15 @@ public:
     }
 };
 
-void exec(sqlite3 *db, const char *sql)
-{
-    char *err = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", err);
-        std::exit(1);
-    }
-}
-
 // 100 customers, 10 contractors, jobs of March 2004 (10,000) and April 2004 (20,000).
 void makeDatabase(const QString &path)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    exec(db, platform::sys::readTextFile(QStringLiteral(KONTIRA_SOURCE_DIR "/data/schema.sql")).toUtf8().constData());
-    exec(db, "BEGIN");
-    exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 110)"
+    sqlite3 *db = bench::openScratch(path, QStringLiteral(KONTIRA_SOURCE_DIR "/data/schema.sql"));
+    bench::exec(db, "BEGIN");
+    bench::exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 110)"
              " INSERT INTO Adresse (Name, Stundensatz, Unternehmer) SELECT printf('Adresse %03d', i), 30 + i % 20,"
              " i > 100 FROM n");
-    exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000)"
+    bench::exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000)"
              " INSERT INTO dispo (Datum, PosNr, Kunde, Unternehmer, Fuss, CtrTyp, CtrNr, Aufnahme, Aktion, Adresse,"
              " Rueckgabe, Gewicht, BesonderheitenKunde, Ueberzeit, NettoKunde, NettoUnternehmer, ueberzeitUN)"
              " SELECT CASE WHEN i <= 10000 THEN date('2004-03-01', ((i - 1) % 31) || ' days')"
@@ -77,7 +67,7 @@ void makeDatabase(const QString &path)
              " 'Zustellung', 'Hamburg Containerterminal Altenwerder, Tor 3', 'CTA', 12.5,"
              " CASE WHEN i % 7 = 0 THEN 'Anlieferung nur vormittags nach Anmeldung' END, i % 4, 150 + i % 50,"
              " 110 + i % 40, i % 3 FROM n");
-    exec(db, "COMMIT");
+    bench::exec(db, "COMMIT");
     sqlite3_close(db);
 }
 
@@ -93,8 +83,7 @@ double best(const std::function<double()> &run)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenByDefault();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("kontira.db"));

@@ -2,6 +2,7 @@
 // and contractor lists and reading every field's display text (name lookups, hourly rates,
 // totals) of every record, beside a bare QSqlQuery over the equivalent join formatting the same
 // texts. Both sides hash their texts, so the output shows that they agree. Best of a few runs.
+#include "bench/support/bench.h"
 #include "kontira/Daten.h"
 
 #include "platform/sys/datetime.h"
@@ -31,29 +32,18 @@ namespace {
 constexpr int Jobs = 50000;
 constexpr int Runs = 5;
 
-void exec(sqlite3 *db, const char *sql)
-{
-    char *err = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", err);
-        std::exit(1);
-    }
-}
-
 // 300 customers and 100 contractors; jobs over 2004 to 2006, a tenth without contractor, some
 // naming an address of the wrong kind (no name shown), some without overtime.
 void makeDatabase(const QString &path)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    exec(db, platform::sys::readTextFile(QStringLiteral(KONTIRA_SOURCE_DIR "/data/schema.sql")).toUtf8().constData());
-    exec(db, "BEGIN");
-    exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)"
+    sqlite3 *db = bench::openScratch(path, QStringLiteral(KONTIRA_SOURCE_DIR "/data/schema.sql"));
+    bench::exec(db, "BEGIN");
+    bench::exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)"
              " INSERT INTO Adresse (Name, Strasse, PLZ, Ort, Matchcode, Stundensatz, Unternehmer, HCAufschlag)"
              " SELECT printf('%s %03d Spedition und Containerdienst GmbH & Co. KG', CASE i % 3 WHEN 0 THEN 'Über'"
              " WHEN 1 THEN 'Hansa' ELSE 'Nord' END, i), 'Am Kai 1', '20457', 'Hamburg', printf('M%03d', i),"
              " 30 + i % 20 + 0.5, i > 300, 25 FROM n");
-    exec(db, "INSERT INTO U_CtrTyp VALUES ('HC'), ('DV'), ('OT'), ('FR'), ('RF');"
+    bench::exec(db, "INSERT INTO U_CtrTyp VALUES ('HC'), ('DV'), ('OT'), ('FR'), ('RF');"
              "INSERT INTO U_Fuss VALUES (20), (40), (45);"
              "INSERT INTO U_Aktion VALUES ('Zustellung'), ('Abholung'), ('Umfuhr');"
              "INSERT INTO U_Aufnahme VALUES ('Burchardkai'), ('Eurogate'), ('Altenwerder');"
@@ -73,8 +63,8 @@ void makeDatabase(const QString &path)
             " i % 4 = 0, CASE WHEN i % 4 = 0 THEN 1 + i % 20 END, i % 3 FROM n")
             .arg(Jobs)
             .toUtf8();
-    exec(db, jobs.constData());
-    exec(db, "COMMIT");
+    bench::exec(db, jobs.constData());
+    bench::exec(db, "COMMIT");
     sqlite3_close(db);
 }
 
@@ -150,8 +140,7 @@ quint64 bareTexts(QSqlDatabase &bare)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenByDefault();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("kontira.db"));

@@ -2,6 +2,7 @@
 // grouped by customer with four group sums and three report sums, laid out and written to PDF.
 // Prints the pages per second for 10,000 rows and the cost of 20,000 rows against 10,000.
 // Best of three runs each. Set BENCH_NO_PDF to time the layout alone.
+#include "bench/support/bench.h"
 #include "platform/db/connection.h"
 #include "platform/db/table.h"
 #include "platform/report/render.h"
@@ -140,8 +141,7 @@ Result run(const QString &dir, int rows)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenByDefault();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const Result r10 = run(dir.path(), 10000);

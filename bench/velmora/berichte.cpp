@@ -2,6 +2,8 @@
 // invoices with three parts each, the repair sums over 10,000 invoices of 100 vehicles, the parts
 // by category over 30,000 parts. Prints the best of three runs and the time per 10,000 records
 // read (invoices and parts), to set beside bench_report's layout time per 10,000 rows.
+#include "bench/support/bench.h"
+#include "bench/velmora/folder.h"
 #include "velmora/BEteilkat.h"
 #include "velmora/BReparatur.h"
 #include "velmora/BReparatursumme.h"
@@ -30,10 +32,7 @@ constexpr int Runs = 3;
 
 void makeDatabase(const QString &path)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    sqlite3_exec(db, platform::sys::readTextFile(QStringLiteral(VELMORA_SCHEMA)).toUtf8().constData(), nullptr,
-                 nullptr, nullptr);
+    sqlite3 *db = bench::openScratch(path, QStringLiteral(VELMORA_SCHEMA));
     sqlite3_exec(db,
                  "BEGIN;"
                  "INSERT INTO Tkategorie (Nr, Typname, Reihe) VALUES (1, 'Motor', 1), (2, 'Getriebe', 2),"
@@ -84,19 +83,6 @@ void makeDatabase(const QString &path)
     sqlite3_close(db);
 }
 
-// Best time in seconds of preparing the report, and its page count.
-QPair<double, int> best(platform::report::Report *report)
-{
-    double seconds = 1e9;
-    for (int run = 0; run < Runs; ++run) {
-        QElapsedTimer t;
-        t.start();
-        report->Prepare();
-        seconds = std::min(seconds, t.nsecsElapsed() / 1e9);
-    }
-    return {seconds, report->Pages().count()};
-}
-
 void line(const char *what, QPair<double, int> result, int records)
 {
     std::printf("%-22s %5d pages, layout %.3f s, %d records read, %.3f s per 10,000 records\n", what,
@@ -107,25 +93,22 @@ void line(const char *what, QPair<double, int> result, int records)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenByDefault();
     platform::ui::Application app(argc, argv);
     QTemporaryDir dir;
-    QDir(dir.path()).mkpath(QStringLiteral("daten"));
-    makeDatabase(dir.path() + QStringLiteral("/daten/zeb.db"));
-    platform::sys::setProgramFile(dir.path() + QStringLiteral("/velmora"));
+    velmorabench::programFolder(dir, makeDatabase);
     velmora::CreateForms();
 
     auto *rechnungen = velmora::TBeReparatur::Create(velmora::FMain);
     rechnungen->bericht->setReportTitle(QStringLiteral("Bericht über Reparaturen"));
-    line("invoices with parts", best(rechnungen->bericht), Invoices * (1 + PartsPerInvoice));
+    line("invoices with parts", bench::bestLayout(rechnungen->bericht, Runs), Invoices * (1 + PartsPerInvoice));
 
     auto *summen = velmora::Tbereparatursumme::Create(velmora::FMain);
-    line("repair sums", best(summen->bericht), Invoices + Vehicles);
+    line("repair sums", bench::bestLayout(summen->bericht, Runs), Invoices + Vehicles);
 
     auto *kategorien = new velmora::TBeEteilkat(velmora::FMain);
     kategorien->Query2->Open();
-    line("parts by category", best(kategorien->Bericht), Invoices * PartsPerInvoice);
+    line("parts by category", bench::bestLayout(kategorien->Bericht, Runs), Invoices * PartsPerInvoice);
 
     velmora::FreeForms();
     return 0;

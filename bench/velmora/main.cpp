@@ -1,6 +1,8 @@
 // Sets one price on 10,000 consumption records of one vehicle through the consumption window's
 // bulk price ("&Ausführung!"), beside 10,000 records of another vehicle that stay as they are.
 // Prints the best of a few runs.
+#include "bench/support/bench.h"
+#include "bench/velmora/folder.h"
 #include "velmora/Verbrauch1.h"
 #include "velmora/main.h"
 
@@ -26,10 +28,7 @@ constexpr int Runs = 5;
 
 void makeDatabase(const QString &path)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    sqlite3_exec(db, platform::sys::readTextFile(QStringLiteral(VELMORA_SCHEMA)).toUtf8().constData(), nullptr,
-                 nullptr, nullptr);
+    sqlite3 *db = bench::openScratch(path, QStringLiteral(VELMORA_SCHEMA));
     sqlite3_exec(db,
                  "BEGIN;"
                  "INSERT INTO Fahrzeug (Id, Fahrzeug, Aktiv) VALUES (1, 'Bagger', 1), (2, 'Kran', 1);"
@@ -56,13 +55,10 @@ void makeDatabase(const QString &path)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenByDefault();
     platform::ui::Application app(argc, argv);
     QTemporaryDir dir;
-    QDir(dir.path()).mkpath(QStringLiteral("daten"));
-    makeDatabase(dir.path() + QStringLiteral("/daten/zeb.db"));
-    platform::sys::setProgramFile(dir.path() + QStringLiteral("/velmora"));
+    velmorabench::programFolder(dir, makeDatabase);
 
     velmora::CreateForms();
     velmora::FMain->Verbrauch1Click();

@@ -1,6 +1,8 @@
 // Lays out the daily and the monthly consumption report over 10,000 consumption records of 50
 // vehicles (one year, one consumable, so both reports read every record). Prints the best of three
 // runs, to set beside bench_report's layout time for 10,000 rows.
+#include "bench/support/bench.h"
+#include "bench/velmora/folder.h"
 #include "velmora/BVerbrauch.h"
 #include "velmora/BVerbrauchmon.h"
 #include "velmora/main.h"
@@ -27,10 +29,7 @@ constexpr int Runs = 3;
 
 void makeDatabase(const QString &path)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    sqlite3_exec(db, platform::sys::readTextFile(QStringLiteral(VELMORA_SCHEMA)).toUtf8().constData(), nullptr,
-                 nullptr, nullptr);
+    sqlite3 *db = bench::openScratch(path, QStringLiteral(VELMORA_SCHEMA));
     sqlite3_exec(db, "BEGIN; INSERT INTO Typ (Id, Verbrauch) VALUES (1, 'Diesel'), (2, 'Öl');", nullptr, nullptr,
                  nullptr);
     sqlite3_stmt *s = nullptr;
@@ -62,19 +61,6 @@ void makeDatabase(const QString &path)
     sqlite3_close(db);
 }
 
-// Best time in seconds of preparing the report, and its page count.
-QPair<double, int> best(platform::report::Report *report)
-{
-    double seconds = 1e9;
-    for (int run = 0; run < Runs; ++run) {
-        QElapsedTimer t;
-        t.start();
-        report->Prepare();
-        seconds = std::min(seconds, t.nsecsElapsed() / 1e9);
-    }
-    return {seconds, report->Pages().count()};
-}
-
 void line(const char *what, QPair<double, int> result)
 {
     std::printf("%-8s %5d pages, layout %.3f s for %d records\n", what, result.second, result.first, Records);
@@ -90,13 +76,10 @@ void filter(platform::db::DataSet *table, const QString &text)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenByDefault();
     platform::ui::Application app(argc, argv);
     QTemporaryDir dir;
-    QDir(dir.path()).mkpath(QStringLiteral("daten"));
-    makeDatabase(dir.path() + QStringLiteral("/daten/zeb.db"));
-    platform::sys::setProgramFile(dir.path() + QStringLiteral("/velmora"));
+    velmorabench::programFolder(dir, makeDatabase);
     velmora::CreateForms();
 
     // As the launcher sets them up: all consumables and all dates, active vehicles.
@@ -105,7 +88,7 @@ int main(int argc, char **argv)
     filter(daily->MasterTable, QStringLiteral("aktiv"));
     daily->Zeitraum->setCaption(QStringLiteral("(alle Daten)"));
     daily->Bericht->setReportTitle(QStringLiteral("Bericht: Fahrzeugverbrauch"));
-    line("daily", best(daily->Bericht));
+    line("daily", bench::bestLayout(daily->Bericht, Runs));
 
     // One consumable and one year.
     auto *monthly = new velmora::TBe_Verbrauchmon(nullptr);
@@ -113,7 +96,7 @@ int main(int argc, char **argv)
     filter(monthly->MasterTable, QStringLiteral("aktiv"));
     monthly->Zeitraum->setCaption(QStringLiteral("01.01.2006 - 31.12.2006"));
     monthly->Bericht->setReportTitle(QStringLiteral("Bericht: Fahrzeugverbrauch (Diesel)"));
-    line("monthly", best(monthly->Bericht));
+    line("monthly", bench::bestLayout(monthly->Bericht, Runs));
 
     delete daily;
     delete monthly;

@@ -2,6 +2,7 @@
 // one transaction; the customer statement over 10,000 jobs of 100 customers: opening its query
 // beside a bare QSqlQuery of the same text, and layout with PDF for 20,000 against 10,000 jobs.
 // Prints the best of a few runs.
+#include "bench/kontira/folder.h"
 #include "bench/support/bench.h"
 #include "kontira/Abrechnung.h"
 #include "kontira/BContainer.h"
@@ -86,13 +87,7 @@ int main(int argc, char **argv)
     bench::offscreenByDefault();
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString db = dir.filePath(QStringLiteral("kontira.db"));
-    makeDatabase(db);
-    platform::sys::setProgramFile(dir.filePath(QStringLiteral("kontira")));
-    QFile ini(dir.filePath(QStringLiteral("kontira.ini")));
-    ini.open(QIODevice::WriteOnly);
-    ini.write(QStringLiteral("[db]\nmain=%1\n").arg(db).toUtf8());
-    ini.close();
+    const QString db = kontirabench::programFolder(dir, makeDatabase);
     QDir().mkpath(dir.filePath(QStringLiteral("sql")));
     for (const char *name : {"AbrechnungErstellen.txt", "berichtcontainer.txt", "berichtzeb.txt"})
         QFile::copy(QStringLiteral(KONTIRA_SOURCE_DIR "/sql/") + QLatin1String(name),

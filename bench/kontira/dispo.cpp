@@ -2,6 +2,7 @@
 // and contractor lists and reading every field's display text (name lookups, hourly rates,
 // totals) of every record, beside a bare QSqlQuery over the equivalent join formatting the same
 // texts. Both sides hash their texts, so the output shows that they agree. Best of a few runs.
+#include "bench/kontira/folder.h"
 #include "bench/support/bench.h"
 #include "kontira/Daten.h"
 
@@ -143,13 +144,7 @@ int main(int argc, char **argv)
     bench::offscreenByDefault();
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString db = dir.filePath(QStringLiteral("kontira.db"));
-    makeDatabase(db);
-    platform::sys::setProgramFile(dir.filePath(QStringLiteral("kontira")));
-    QFile ini(dir.filePath(QStringLiteral("kontira.ini")));
-    ini.open(QIODevice::WriteOnly);
-    ini.write(QStringLiteral("[db]\nmain=%1\n").arg(db).toUtf8());
-    ini.close();
+    const QString db = kontirabench::programFolder(dir, makeDatabase);
     Data = new TData;
 
     // The job window's lists, then the jobs, each field's text of each record.

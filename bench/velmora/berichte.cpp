@@ -38,16 +38,7 @@ void makeDatabase(const QString &path)
                  "INSERT INTO Tkategorie (Nr, Typname, Reihe) VALUES (1, 'Motor', 1), (2, 'Getriebe', 2),"
                  " (3, 'Bremse', 3), (4, 'Elektrik', 4), (5, 'Hydraulik', 5);",
                  nullptr, nullptr, nullptr);
-    sqlite3_stmt *s = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO Fahrzeug (Id, Fahrzeug, Aktiv) VALUES (?, ?, 1)", -1, &s, nullptr);
-    for (int v = 1; v <= Vehicles; ++v) {
-        const QByteArray name = QStringLiteral("Fahrzeug %1").arg(v).toUtf8();
-        sqlite3_bind_int(s, 1, v);
-        sqlite3_bind_text(s, 2, name.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(s);
-        sqlite3_reset(s);
-    }
-    sqlite3_finalize(s);
+    velmorabench::addVehicles(db, Vehicles);
     sqlite3_stmt *r = nullptr;
     sqlite3_prepare_v2(db,
                        "INSERT INTO Reparaturen (Id, Fid, Datum, Firma, Beschreibung, \"Rec-Nr\", Kurztitel, Betrag)"

@@ -32,16 +32,7 @@ void makeDatabase(const QString &path)
     sqlite3 *db = bench::openScratch(path, QStringLiteral(VELMORA_SCHEMA));
     sqlite3_exec(db, "BEGIN; INSERT INTO Typ (Id, Verbrauch) VALUES (1, 'Diesel'), (2, 'Öl');", nullptr, nullptr,
                  nullptr);
-    sqlite3_stmt *s = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO Fahrzeug (Id, Fahrzeug, Aktiv) VALUES (?, ?, 1)", -1, &s, nullptr);
-    for (int v = 1; v <= Vehicles; ++v) {
-        const QByteArray name = QStringLiteral("Fahrzeug %1").arg(v).toUtf8();
-        sqlite3_bind_int(s, 1, v);
-        sqlite3_bind_text(s, 2, name.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(s);
-        sqlite3_reset(s);
-    }
-    sqlite3_finalize(s);
+    velmorabench::addVehicles(db, Vehicles);
     sqlite3_stmt *r = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO Verbrauch (Fid, Datum, Vtyp, Menge, Std, Preis) VALUES (?, ?, 1, ?, ?, 1.25)",
                        -1, &r, nullptr);

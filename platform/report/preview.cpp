@@ -135,9 +135,11 @@ void QRPreview::setQRPrinter(ReportPrinter *printer)
         connect(m_printer, &ReportPrinter::ProgressUpdate, this, &QRPreview::ProgressUpdate);
     }
     applyZoom(m_zoom);
-    // Pages prepared before the preview was attached are announced as they would have been.
-    if (m_printer && m_printer->PageCount() > 0) {
-        emit PageAvailable(m_printer->PageCount());
+    // Pages prepared before the preview was attached are announced as they would have been; a
+    // preparation that ended without a page still ends the progress.
+    if (m_printer && (m_printer->PageCount() > 0 || m_printer->Complete())) {
+        if (m_printer->PageCount() > 0)
+            emit PageAvailable(m_printer->PageCount());
         emit ProgressUpdate(m_printer->Complete() ? 100 : m_printer->Progress());
     }
 }

@@ -319,6 +319,26 @@ TEST(TPrevForm, OnePageReportShowsOneOfOne)
     f.preview([](TPrevForm *form) { EXPECT_EQ(form->Seite->text(), "1 / 1"); });
 }
 
+// Preparing no page (an empty dataset not printed, or the report's handler saying no) still
+// ends the progress.
+TEST(TPrevForm, EmptyReportEndsTheProgress)
+{
+    for (const bool vetoed : {false, true}) {
+        SCOPED_TRACE(vetoed ? "handler says no" : "empty dataset");
+        Fixture f(Plain, 0);
+        f.bericht.setPrintIfEmpty(vetoed);
+        if (vetoed)
+            f.bericht.BeforePrint = [](Report *, bool &print) { print = false; };
+        f.preview([](TPrevForm *form) {
+            EXPECT_EQ(form->Preview->QRPrinter()->PageCount(), 0);
+            EXPECT_EQ(form->Progressbar->value(), 100);
+            EXPECT_FALSE(form->Progressbar->isVisible());
+            EXPECT_EQ(form->windowTitle(), "Tagesbericht vom 05.03.2007 (Nord)");
+        });
+        EXPECT_EQ(f.host.runs, 1);
+    }
+}
+
 TEST(TPrevForm, ZoomFieldRules)
 {
     for (const Kind &kind : kinds) {

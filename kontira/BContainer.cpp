@@ -10,7 +10,8 @@ using common::Arial;
 
 namespace {
 
-// Columns of the job line, left edge and width in mm (the page is 267 mm wide).
+// Columns of the job line, left edge and width in mm (the page is 267 mm wide). Each heading fits
+// its width; amounts are right-aligned and grow to the left where they need more room.
 enum Column { cDatum, cPosNr, cFuss, cCtrTyp, cCtrNr, cGewicht, cAufnahme, cAktion, cAdresse, cRueckgabe,
               cNetto, cUezeit, cUezeitEUR, cGesamt, ColumnCount };
 
@@ -23,11 +24,20 @@ struct ColumnSpec
 };
 
 const ColumnSpec Columns[ColumnCount] = {
-    {"Datum", 0, 18, false},      {"Pos-nr", 18.5, 14, false},    {"Fuss", 33, 8, false},
-    {"Ctr", 41.5, 10, false},     {"Nr", 52, 24, false},          {"Gewicht", 76.5, 12, true},
-    {"Aufnahme", 89.5, 24, false}, {"Aktion", 114, 20, false},     {"Adresse", 134.5, 32, false},
-    {"Rückgabe", 167, 22, false}, {"VB", 189.5, 20, true},        {"ÜZ [h]", 210, 14, true},
-    {"ÜZ [€]", 224.5, 20, true},  {"Gesamt", 245, 22, true},
+    {"Datum", 0, 18, false},
+    {"Pos-nr", 19, 12, false},
+    {"Fuss", 32, 8, false},
+    {"Ctr", 41, 8, false},
+    {"Nr", 50, 22, false},
+    {"Gewicht", 73, 13, true},
+    {"Aufnahme", 87, 24, false},
+    {"Aktion", 112, 21, false},
+    {"Adresse", 134, 33, false},
+    {"Rückgabe", 168, 28, false},
+    {"VB", 197, 17, true},
+    {"ÜZ [h]", 215, 11, true},
+    {"ÜZ [€]", 227, 17, true},
+    {"Gesamt", 245, 22, true},
 };
 
 QRectF cell(Column c, double top = 0.5, double height = 4.5)
@@ -76,9 +86,11 @@ void TBeContainer::buildReport()
     BandDetails = new Band(Bericht, BandType::Detail, QStringLiteral("BandDetails"), 5.5);
     auto field = [&](Column c, const char *name, const char *fieldName) {
         auto *t = new DBText(BandDetails, QLatin1String(name), q, QLatin1String(fieldName), cell(c));
-        t->setFixedLine();
+        // Texts are cut at their column; numbers are never cut.
         if (Columns[c].right)
             t->setAlignment(Qt::AlignRight);
+        else
+            t->setFixedLine();
         return t;
     };
     field(cDatum, "Datum", "Datum");
@@ -100,7 +112,6 @@ void TBeContainer::buildReport()
     for (Expr *e : {lUezeitEUR, lGesamt}) {
         e->setMask(MoneyMask);
         e->setAlignment(Qt::AlignRight);
-        e->setFixedLine();
     }
 
     BandErweitert = new Band(Bericht, BandType::Child, QStringLiteral("BandErweitert"), 9);
@@ -119,7 +130,6 @@ void TBeContainer::buildReport()
         auto *e = new Expr(PageFooterBand1, QLatin1String(name), QLatin1String(expression), cell(c, 1));
         e->setMask(mask);
         e->setAlignment(Qt::AlignRight);
-        e->setFixedLine();
         e->setResetAfterPrint(true);
         e->frame().bottom = true;
         return e;

@@ -23,23 +23,24 @@ struct ColumnSpec
 
 const char *const Profit = "Nettokunde+(ueberzeit*KuStunde)-(NettoUnternehmer+(ueberzeitun*UNStunde))";
 
-// Left edge and width in mm of each column (the page is 272 mm wide).
+// Left edge and width in mm of each column (the page is 272 mm wide). Each heading fits its
+// width; amounts are right-aligned and grow to the left where a sum needs more room.
 const ColumnSpec Columns[] = {
     {"Datum", "Datum", "Datum", true, "", 0, 18},
-    {"Pos-nr", "PosNr", "PosNr", true, "", 18.5, 14},
-    {"Nr", "CtrNr", "CtrNr", true, "", 33, 22},
-    {"Gew.", "Gewicht", "Gewicht", true, "", 55.5, 12},
-    {"Kunde", "Kunde", "Kunde", true, "", 68.5, 30},
-    {"Unternehmer", "Unternehmer", "Unternehmer", true, "", 99, 30},
-    {"ÜZ Ku", "Ueberzeit", "Ueberzeit", true, "h", 129.5, 12},
-    {"VB Kunde", "NettoKunde", "NettoKunde", true, "m", 142, 17},
-    {"ÜZ Ku [€]", "QRExpr1", "(ueberzeit*KuStunde)", false, "m", 159.5, 15},
-    {"Gesamt Ku", "QRExpr2", "Nettokunde+(ueberzeit*KuStunde)", false, "m", 175, 17},
-    {"ÜZ UN", "UeberzeitUN", "UeberzeitUN", true, "h", 192.5, 12},
-    {"VB UN", "NettoUnternehmer", "NettoUnternehmer", true, "m", 205, 17},
-    {"ÜZ UN [€]", "QRExpr3", "(ueberzeitUN*UNStunde)", false, "m", 222.5, 15},
-    {"Gesamt UN", "QRExpr4", "NettoUnternehmer+(ueberzeitUN*UNStunde)", false, "m", 238, 17},
-    {"Gewinn ZEB", "QRExpr5", Profit, false, "m", 255.5, 16.5},
+    {"Pos-nr", "PosNr", "PosNr", true, "", 18.8, 11.5},
+    {"Nr", "CtrNr", "CtrNr", true, "", 31.1, 19.5},
+    {"Gew.", "Gewicht", "Gewicht", true, "", 51.4, 10},
+    {"Kunde", "Kunde", "Kunde", true, "", 62.2, 29.5},
+    {"Unternehmer", "Unternehmer", "Unternehmer", true, "", 92.5, 29.5},
+    {"ÜZ Ku", "Ueberzeit", "Ueberzeit", true, "h", 122.8, 10},
+    {"VB Kunde", "NettoKunde", "NettoKunde", true, "m", 133.6, 17},
+    {"ÜZ Ku [€]", "QRExpr1", "(ueberzeit*KuStunde)", false, "m", 151.4, 16},
+    {"Gesamt Ku", "QRExpr2", "Nettokunde+(ueberzeit*KuStunde)", false, "m", 168.2, 18},
+    {"ÜZ UN", "UeberzeitUN", "UeberzeitUN", true, "h", 187, 10},
+    {"VB UN", "NettoUnternehmer", "NettoUnternehmer", true, "m", 197.8, 16},
+    {"ÜZ UN [€]", "QRExpr3", "(ueberzeitUN*UNStunde)", false, "m", 214.6, 16},
+    {"Gesamt UN", "QRExpr4", "NettoUnternehmer+(ueberzeitUN*UNStunde)", false, "m", 231.4, 18.5},
+    {"Gewinn ZEB", "QRExpr5", Profit, false, "m", 250.7, 21.3},
 };
 
 // The sums of the summary band, under the money columns.

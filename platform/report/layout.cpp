@@ -116,6 +116,7 @@ private:
     void resetAfterPrint(Band *b);
     double bandHeight(Band *b, const QList<LaidText> &texts, double width) const;
     QList<LaidText> layTexts(Band *b, double width) const;
+    static void keepInside(LaidText &lt, TextItem *t, double width);
     QString textOf(TextItem *t) const;
 
     void startPage();
@@ -474,6 +475,29 @@ QString Engine::textOf(TextItem *t) const
     return QString();
 }
 
+// Nothing prints past the band's edges: a text wider than the room left is cut there, a wrapping
+// one wraps inside it.
+void Engine::keepInside(LaidText &lt, TextItem *t, double width)
+{
+    const double left = std::max(0.0, lt.rect.left());
+    const double right = std::min(width, lt.rect.right());
+    if (left <= lt.rect.left() + Epsilon && right >= lt.rect.right() - Epsilon)
+        return;
+    if (right - left <= Epsilon) {
+        lt.lines.clear();
+        return;
+    }
+    if (t->WordWrap()) {
+        lt.lines = wrapText(lt.font, lt.text, right - left);
+        if (t->AutoStretch())
+            lt.rect.setHeight(std::max(lt.rect.height(), lt.lines.size() * lt.lineHeight));
+    } else {
+        lt.clip = true;
+    }
+    lt.rect.setLeft(left);
+    lt.rect.setRight(right);
+}
+
 QList<LaidText> Engine::layTexts(Band *b, double width) const
 {
     QList<LaidText> out;
@@ -523,6 +547,7 @@ QList<LaidText> Engine::layTexts(Band *b, double width) const
             else
                 lt.rect.moveLeft(0);
         }
+        keepInside(lt, t, width);
         out.append(lt);
     }
     return out;

@@ -476,6 +476,45 @@ TEST(ReportLayout, TextWrapsAndGrowsItsBandOrIsCutOnOneLine)
     EXPECT_NEAR(page.bands[1].rect.y(), page.bands[0].rect.bottom(), 1e-6);
 }
 
+// Nothing reaches past the band: a text growing with its content is cut at the band's edge, one
+// given bounds beyond the edge too, a wrapping one wraps inside what is left.
+TEST(ReportLayout, TextsStayInsideTheBand)
+{
+    Report bericht;
+    bericht.Page().leftMargin = 20;
+    bericht.Page().rightMargin = 10; // a band 180 mm wide
+    const QString remark = "Ersatzlok aus Maschen angefordert, Weiterfahrt nach Bremsprobe";
+    auto *title = new Band(&bericht, BandType::Title, "TitleBand1", 30);
+    new Label(title, "grows", "Bremerhaven Containerterminal", {170, 0, 0, 5});
+    auto *left = new Label(title, "growsLeft", "Bremerhaven Containerterminal", {0, 6, 10, 5});
+    left->setAlignment(Qt::AlignRight);
+    auto *fixed = new Label(title, "fixed", "Wilhelmshaven", {175, 12, 20, 5});
+    fixed->setFixedLine();
+    auto *wraps = new Label(title, "wraps", remark, {160, 18, 40, 5});
+    wraps->setStretching();
+    bericht.Prepare();
+
+    const Page &page = bericht.Pages().pages[0];
+    for (const char *name : {"grows", "growsLeft", "fixed"}) {
+        SCOPED_TRACE(name);
+        const PageItem *i = item(page, name);
+        ASSERT_TRUE(i);
+        EXPECT_TRUE(i->clip);
+        EXPECT_GE(i->rect.left(), 20 - 1e-6);
+        EXPECT_LE(i->rect.right(), 200 + 1e-6);
+    }
+    EXPECT_NEAR(item(page, "grows")->rect.left(), 190, 1e-6);
+    EXPECT_NEAR(item(page, "growsLeft")->rect.right(), 30, 1e-6);
+    const PageItem *w = item(page, "wraps");
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->clip);
+    EXPECT_NEAR(w->rect.right(), 200, 1e-6);
+    EXPECT_EQ(w->lines.join(' '), remark);
+    for (const QString &line : w->lines)
+        EXPECT_LE(textWidthMm(w->font, line), 20 + 1e-6);
+    EXPECT_NEAR(w->rect.height(), w->lines.size() * w->lineHeight, 1e-6);
+}
+
 TEST(ReportLayout, FieldsAndExpressionsMayBeReboundBetweenRuns)
 {
     MemoryDataSet q("Q_BerichtCtr", {"Kunde", "Unternehmer", "NettoKunde", "NettoUnternehmer"});
@@ -679,7 +718,7 @@ struct MemoReport
         new Label(header, "Kopf", "Reparaturen");
         new SysData(footer, "Seite", SysDataKind::PageNumber, {0, 0, 20, 5});
         new DBText(detail, "Datum", &q, "Datum", {0, 0, 20, 5});
-        memo = new DBText(detail, "Beschreibung", &q, "Beschreibung", {25, 0, 60, 5});
+        memo = new DBText(detail, "Beschreibung", &q, "Beschreibung", {25, 0, 55, 5});
         memo->setStretching();
     }
     double bodyBottom() const { return 80 - 5 - 5; }
@@ -721,7 +760,7 @@ TEST(ReportLayout, BandTallerThanThePageIsSplitAcrossPagesWithTheirHeaders)
         }
     }
     const QFont font = r.memo->effectiveFont();
-    EXPECT_EQ(memoLines, wrapText(font, longText, 60)) << "every line once, in order";
+    EXPECT_EQ(memoLines, wrapText(font, longText, 55)) << "every line once, in order";
     EXPECT_EQ(pages.textsOfItem("Datum"), (QStringList{"01.03.2007", "02.03.2007", "03.03.2007"}))
         << "a one-line item prints once, on the part where it stands";
     EXPECT_EQ(pages.textsOfItem("Seite").size(), pages.count());
@@ -744,7 +783,7 @@ TEST(ReportLayout, BandTallerThanTheSpaceLeftMovesWholeToTheNextPage)
     EXPECT_EQ(second.textsOfItem("Datum"), QStringList{"10.03.2007"});
     const PageItem *memo = item(second, "Beschreibung");
     ASSERT_TRUE(memo);
-    EXPECT_EQ(memo->lines, wrapText(r.memo->effectiveFont(), words(30), 60));
+    EXPECT_EQ(memo->lines, wrapText(r.memo->effectiveFont(), words(30), 55));
     EXPECT_LE(memo->rect.bottom(), r.bodyBottom() + 1e-6);
     for (const PageItem &i : pages.pages[0].items)
         EXPECT_LE(i.rect.bottom(), 80 - 5 + 1e-6);

@@ -7,9 +7,12 @@
 #include "platform/sys/formats.h"
 #include "platform/ui/kit.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace trassel {
 
@@ -38,7 +41,25 @@ QString hoursMinutes(const Field *field)
     return field->IsNull() ? QString() : platform::sys::TimeToStr(field->AsDateTime().time()).left(5);
 }
 
+// Room beside a cell's text (the cell's margins and grid line).
+constexpr int CellPadding = 12;
+
 } // namespace
+
+// Each column keeps its width unless a text of its own, heading or cell, needs more.
+void TFWochenauswertung::fitColumns()
+{
+    for (int c = 0; c < gitter->ColCount(); ++c) {
+        int width = Widths[c];
+        for (int r = 0; r < gitter->RowCount(); ++r) {
+            const QTableWidgetItem *cell = gitter->item(r, c);
+            if (cell && !cell->text().isEmpty())
+                width = std::max(width,
+                    QFontMetrics(cell->font().resolve(gitter->font())).horizontalAdvance(cell->text()) + CellPadding);
+        }
+        gitter->setColWidth(c, width);
+    }
+}
 
 TFWochenauswertung::TFWochenauswertung(QWidget *parent) : Form(parent)
 {
@@ -84,6 +105,7 @@ TFWochenauswertung::TFWochenauswertung(QWidget *parent) : Form(parent)
         gitter->setColWidth(c, Widths[c]);
         gitter->setCells(c, 0, QString::fromUtf8(Titles[c]));
     }
+    fitColumns();
 
     StatusBar1 = make<StatusBar>(this, "StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
@@ -191,6 +213,7 @@ void TFWochenauswertung::SpeedButton2Click()
     StatusBar1->setPanelText(0, Format(QStringLiteral("Gesamtverspätung: %d Minuten"), {QString::number(total)}));
     gitter->setRowCount(counter >= 2 ? counter + 1 : 2);
     gitter->setFixedRows(1);
+    fitColumns();
 }
 
 void TFWochenauswertung::FormDeactivate()

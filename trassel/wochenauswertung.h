@@ -62,6 +62,8 @@ private:
     void setWeek(const QDate &day);
     // Header row only, every cell below it emptied.
     void resetGrid();
+    // Columns at the widths given, widened where a heading or a cell needs more.
+    void fitColumns();
 };
 
 // The weekly evaluation window while it exists.

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QTest>
 
@@ -240,5 +241,18 @@ TEST_F(Wochenauswertung, EvaluatesTheDemoData)
     EXPECT_GE(w->gitter->RowCount(), 3);
     EXPECT_FALSE(w->gitter->Cells(4, 1).isEmpty());
     EXPECT_NE(w->StatusBar1->panelText(0), "Gesamtverspätung: 0 Minuten");
+    // Headings and terminal names are shown whole; a column narrower than the given width never.
+    const int given[] = {90, 134, 64, 64, 64};
+    for (int c = 0; c < 5; ++c) {
+        EXPECT_GE(w->gitter->columnWidth(c), given[c]);
+        for (int r = 0; r < w->gitter->RowCount(); ++r) {
+            const QTableWidgetItem *cell = w->gitter->item(r, c);
+            if (!cell)
+                continue;
+            const QFontMetrics metrics(cell->font().resolve(w->gitter->font()));
+            EXPECT_LE(metrics.horizontalAdvance(cell->text()) + 6, w->gitter->columnWidth(c))
+                << cell->text().toStdString();
+        }
+    }
     EXPECT_EQ(messages().count(), 0);
 }

@@ -5,6 +5,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dialect.h"
 #include "platform/db/engine_p.h"
+#include "platform/db/engineerrors.h"
 #include "platform/db/order.h"
 #include "platform/db/values_p.h"
 #include "platform/sys/errors.h"
@@ -56,41 +57,6 @@ bool onlyTrailer(const char *p)
         }
     }
     return true;
-}
-
-// The engine's errors about the file itself, in German naming the file, the engine's own text
-// after it; other errors (a statement's) keep the engine's text.
-QString engineMessage(int code, const QString &engineText, const QString &path)
-{
-    QString text;
-    switch (code & 0xFF) {
-    case SQLITE_NOTADB:
-        text = QStringLiteral("Die Datei %1 ist keine Datenbank");
-        break;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        text = QStringLiteral("Die Datenbank %1 ist von einem anderen Programm gesperrt");
-        break;
-    case SQLITE_READONLY:
-        text = QStringLiteral("Die Datenbank %1 ist schreibgeschützt");
-        break;
-    case SQLITE_FULL:
-        text = QStringLiteral("Die Datenbank %1 kann nicht geschrieben werden: der Datenträger ist voll");
-        break;
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-        text = QStringLiteral("Die Datenbank %1 kann nicht geöffnet werden");
-        break;
-    case SQLITE_CORRUPT:
-        text = QStringLiteral("Die Datenbank %1 ist beschädigt");
-        break;
-    case SQLITE_IOERR:
-        text = QStringLiteral("Die Datenbank %1 kann nicht gelesen oder geschrieben werden");
-        break;
-    default:
-        return engineText;
-    }
-    return text.arg(path) + QStringLiteral(" (") + engineText + u')';
 }
 
 } // namespace
@@ -209,7 +175,8 @@ QString Connection::openFile(const QString &absolute, const QString &path, const
         // A file that is no database fails here rather than at the first dataset.
         char *err = nullptr;
         if (sqlite3_exec(m_handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err) != SQLITE_OK) {
-            failure = engineMessage(sqlite3_extended_errcode(m_handle), QString::fromUtf8(err ? err : sqlite3_errmsg(m_handle)), path);
+            failure = engineMessage(sqlite3_extended_errcode(m_handle), QString::fromUtf8(err ? err : sqlite3_errmsg(m_handle)), path,
+                                    QStringLiteral("SELECT count(*) FROM sqlite_master"));
             sqlite3_free(err);
             m_handle = nullptr;
         }
@@ -267,15 +234,15 @@ sqlite3_stmt *Connection::cachedStatement(const QString &sql)
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v2(m_handle, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
         sqlite3_finalize(stmt);
-        raiseEngineError();
+        raiseEngineError({}, sql);
     }
     m_cache->statements.insert(sql, stmt);
     return stmt;
 }
 
-void Connection::raiseEngineError(const QString &context) const
+void Connection::raiseEngineError(const QString &context, const QString &statement) const
 {
-    QString msg = m_handle ? engineMessage(sqlite3_extended_errcode(m_handle), QString::fromUtf8(sqlite3_errmsg(m_handle)), m_openedPath)
+    QString msg = m_handle ? engineMessage(sqlite3_extended_errcode(m_handle), QString::fromUtf8(sqlite3_errmsg(m_handle)), m_openedPath, statement)
                            : QStringLiteral("Datenbank nicht geöffnet");
     if (!context.isEmpty())
         msg = context + QStringLiteral(": ") + msg;
@@ -287,7 +254,8 @@ void Connection::execPlain(const char *sql)
     ensureOpen();
     char *err = nullptr;
     if (sqlite3_exec(m_handle, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString msg = engineMessage(sqlite3_extended_errcode(m_handle), QString::fromUtf8(err ? err : sqlite3_errmsg(m_handle)), m_openedPath);
+        const QString msg = engineMessage(sqlite3_extended_errcode(m_handle), QString::fromUtf8(err ? err : sqlite3_errmsg(m_handle)), m_openedPath,
+                                          QString::fromUtf8(sql));
         sqlite3_free(err);
         throw EDatabaseError(msg);
     }
@@ -377,7 +345,7 @@ Statement::Statement(Connection &connection, const QString &sql)
     if (sqlite3_prepare_v2(connection.Handle(), utf8.constData(), int(utf8.size()), &m_stmt, &tail) != SQLITE_OK) {
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
-        connection.raiseEngineError();
+        connection.raiseEngineError({}, sql);
     }
     if (!m_stmt)
         throw EDatabaseError(QStringLiteral("Leere SQL-Anweisung"));
@@ -431,7 +399,7 @@ bool Statement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    m_connection.raiseEngineError();
+    m_connection.raiseEngineError({}, QString::fromUtf8(sqlite3_sql(m_stmt)));
 }
 
 bool stepCached(Connection &connection, sqlite3_stmt *stmt)
@@ -443,7 +411,8 @@ bool stepCached(Connection &connection, sqlite3_stmt *stmt)
         return false;
     // The message belongs to the statement's failure; read it before the reset.
     const QString msg = engineMessage(sqlite3_extended_errcode(connection.Handle()),
-                                      QString::fromUtf8(sqlite3_errmsg(connection.Handle())), connection.OpenedPath());
+                                      QString::fromUtf8(sqlite3_errmsg(connection.Handle())), connection.OpenedPath(),
+                                      QString::fromUtf8(sqlite3_sql(stmt)));
     sqlite3_reset(stmt);
     throw EDatabaseError(msg);
 }

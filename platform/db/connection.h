@@ -1,8 +1,7 @@
 #pragma once
 // The database component: one SQLite file, opened by path and never created.
 //
-// The engine's errors about the file (not a database, locked, read-only, full, damaged) are raised
-// in German naming the file, the engine's text after it in parentheses.
+// The engine's errors are raised in German (engineerrors.h), those about the file naming it.
 // Open checks that the file exists (EDatabaseError naming the path otherwise) and opens it
 // read-write through QSQLITE with a URI, so SQLite cannot create it. A busy timeout lets several
 // copies share the file. Every statement run through the layer passes ToSqlite first.
@@ -105,8 +104,9 @@ public:
     sqlite3_stmt *cachedStatement(const QString &sql);
     void attach(DataSet *dataSet);
     void detach(DataSet *dataSet);
-    // Raises EDatabaseError with the engine's message.
-    [[noreturn]] void raiseEngineError(const QString &context = QString()) const;
+    // Raises EDatabaseError with the engine's message in German (the statement goes with the
+    // engine's own text to standard error).
+    [[noreturn]] void raiseEngineError(const QString &context = QString(), const QString &statement = QString()) const;
 
 private:
     // Opens the file with the URI mode given; the failure text, empty when it opened.

@@ -112,7 +112,7 @@ TEST_F(ConnectionTest, ExecSqlRunsTheDialectWithParametersAndReportsEngineErrors
         c.ExecSQL(QStringLiteral("update nosuchtable set x=1"));
         FAIL();
     } catch (const EDatabaseError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("no such table"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Die Tabelle 'nosuchtable' gibt es nicht"))) << e.message().toStdString();
     }
     EXPECT_THROW(c.ExecSQL(QStringLiteral("update t set name='x'; delete from t")), EDatabaseError);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from t where name='x'")).toInt(), 0);
@@ -283,7 +283,7 @@ TEST_F(ConnectionTest, FileErrorsNameThePathInGerman)
     Connection c;
     c.SetDatabaseName(junk);
     EXPECT_EQ(message([&] { c.Open(); }),
-              QStringLiteral("Die Datei %1 ist keine Datenbank (file is not a database)").arg(junk));
+              QStringLiteral("Die Datei %1 ist keine Datenbank").arg(junk));
 
     Connection &conn = open(QString::fromUtf8(Schema));
     const QString path = QFileInfo(m_path).absoluteFilePath();
@@ -296,17 +296,17 @@ TEST_F(ConnectionTest, FileErrorsNameThePathInGerman)
         second.SetDatabaseName(m_path);
         second.SetBusyTimeout(50);
         EXPECT_EQ(message([&] { second.Open(); }),
-                  QStringLiteral("Die Datenbank %1 ist von einem anderen Programm gesperrt (database is locked)").arg(m_path));
+                  QStringLiteral("Die Datenbank %1 ist von einem anderen Programm gesperrt").arg(m_path));
         conn.SetBusyTimeout(50);
         EXPECT_EQ(message([&] { conn.ExecSQL(QStringLiteral("update t set name='x'")); }),
-                  QStringLiteral("Die Datenbank %1 ist von einem anderen Programm gesperrt (database is locked)").arg(path));
+                  QStringLiteral("Die Datenbank %1 ist von einem anderen Programm gesperrt").arg(path));
         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(other);
     }
     // read-only
     conn.ExecSQL(QStringLiteral("PRAGMA query_only = 1"));
     EXPECT_EQ(message([&] { conn.ExecSQL(QStringLiteral("update t set name='x'")); }),
-              QStringLiteral("Die Datenbank %1 ist schreibgeschützt (attempt to write a readonly database)").arg(path));
+              QStringLiteral("Die Datenbank %1 ist schreibgeschützt").arg(path));
     conn.ExecSQL(QStringLiteral("PRAGMA query_only = 0"));
     // full
     conn.ExecSQL(QStringLiteral("PRAGMA max_page_count = 3"));
@@ -321,9 +321,8 @@ TEST_F(ConnectionTest, FileErrorsNameThePathInGerman)
                       t.Post();
                   }
               }),
-              QStringLiteral("Die Datenbank %1 kann nicht geschrieben werden: der Datenträger ist voll (database or disk is full)").arg(path));
-    // a statement's own error stays the engine's
-    EXPECT_EQ(message([&] { conn.ExecSQL(QStringLiteral("select nichtda from t")); }), QStringLiteral("no such column: nichtda"));
+              QStringLiteral("Die Datenbank %1 kann nicht geschrieben werden: der Datenträger ist voll").arg(path));
+
 }
 
 } // namespace

@@ -266,7 +266,7 @@ TEST_F(ReadTest, QueryErrorsAndEmptyResults)
         bad.Open();
         FAIL();
     } catch (const EDatabaseError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("no such column"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Die Spalte 'nix' gibt es nicht"))) << e.message().toStdString();
     }
     EXPECT_FALSE(bad.Active());
     Query &action = query(QStringLiteral("delete from Tagesdaten"));

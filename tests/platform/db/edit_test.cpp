@@ -225,7 +225,7 @@ TEST_F(EditTest, AFailedPostReportsTheEngineAndLeavesTheRecordInEdit)
         t.Post();
         FAIL();
     } catch (const EDatabaseError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("CHECK constraint failed"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Prüfbedingung"))) << e.message().toStdString();
     }
     EXPECT_EQ(t.State(), dsEdit);
     EXPECT_EQ(f("Pflicht")->AsInteger(), -1);

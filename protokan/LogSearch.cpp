@@ -16,6 +16,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace protokan {
 
 using platform::sys::EInOutError;
@@ -31,24 +35,90 @@ inline char foldByte(char c)
     return static_cast<char>(u + (static_cast<unsigned char>(u - 'A') < 26u ? 32 : 0));
 }
 
-// Copies bytes with A-Z turned into a-z, eight at a time.
-void foldAZ(const char *src, char *dst, std::size_t n)
+constexpr std::uint64_t HighBits = 0x8080808080808080ull;
+
+// Finds a needle given with A-Z folded to a-z in text of either case. Two bytes of the needle,
+// the rarest by a rough order of letters in log text, pick candidate positions sixteen at a time;
+// each candidate is then compared whole.
+class Finder
 {
-    constexpr std::uint64_t High = 0x8080808080808080ull;
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t x;
-        std::memcpy(&x, src + i, 8);
-        const std::uint64_t low7 = x & ~High;
-        const std::uint64_t aboveZ = low7 + 0x2525252525252525ull; // high bit set above 'Z'
-        const std::uint64_t fromA = low7 + 0x3F3F3F3F3F3F3F3Full;  // high bit set from 'A' on
-        const std::uint64_t upper = (fromA ^ aboveZ) & ~x & High;
-        x |= upper >> 2;
-        std::memcpy(dst + i, &x, 8);
+public:
+    explicit Finder(std::string_view folded) : m_needle(folded)
+    {
+        const std::size_t m = folded.size();
+        std::size_t first = 0, second = 0;
+        for (std::size_t i = 1; i < m; ++i) {
+            if (commonness(folded[i]) < commonness(folded[first])) {
+                second = first;
+                first = i;
+            } else if (second == first || commonness(folded[i]) < commonness(folded[second])) {
+                second = i;
+            }
+        }
+        m_at1 = first;
+        m_at2 = second;
+        m_byte1 = folded.empty() ? 0 : folded[first];
+        m_byte2 = folded.empty() ? 0 : folded[second];
     }
-    for (; i < n; ++i)
-        dst[i] = foldByte(src[i]);
-}
+
+    std::size_t size() const { return m_needle.size(); }
+
+    // Position of the first occurrence in text, or size when there is none.
+    std::size_t find(const char *text, std::size_t size) const
+    {
+        const std::size_t m = m_needle.size();
+        if (m == 0 || size < m)
+            return size;
+        const std::size_t last = size - m; // last position the needle can start at
+        std::size_t i = 0;
+#if defined(__SSE2__)
+        const __m128i byte1 = _mm_set1_epi8(m_byte1), byte2 = _mm_set1_epi8(m_byte2);
+        const __m128i case1 = _mm_set1_epi8(isLower(m_byte1) ? 0x20 : 0);
+        const __m128i case2 = _mm_set1_epi8(isLower(m_byte2) ? 0x20 : 0);
+        for (; i + 16 <= last + 1; i += 16) {
+            // A lower-case letter of the needle matches both cases: the text byte with 0x20 set.
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i + m_at1));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i + m_at2));
+            const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, case1), byte1),
+                                               _mm_cmpeq_epi8(_mm_or_si128(b, case2), byte2));
+            for (unsigned bits = unsigned(_mm_movemask_epi8(both)); bits; bits &= bits - 1) {
+                const std::size_t at = i + std::size_t(__builtin_ctz(bits));
+                if (matches(text + at))
+                    return at;
+            }
+        }
+#endif
+        for (; i <= last; ++i)
+            if (foldByte(text[i + m_at1]) == m_byte1 && foldByte(text[i + m_at2]) == m_byte2 && matches(text + i))
+                return i;
+        return size;
+    }
+
+private:
+    static bool isLower(char c) { return c >= 'a' && c <= 'z'; }
+
+    // Higher for bytes met often in log lines: digits, blanks and the frequent letters.
+    static int commonness(char c)
+    {
+        static constexpr std::string_view Frequent = " 0123456789:-.enisratdhulcgmo";
+        const std::size_t at = Frequent.find(c);
+        return at == std::string_view::npos ? 0 : int(Frequent.size() - at);
+    }
+
+    bool matches(const char *p) const
+    {
+        for (std::size_t j = 0; j < m_needle.size(); ++j)
+            if (foldByte(p[j]) != m_needle[j])
+                return false;
+        return true;
+    }
+
+    std::string_view m_needle;
+    std::size_t m_at1 = 0;
+    std::size_t m_at2 = 0;
+    char m_byte1 = 0;
+    char m_byte2 = 0;
+};
 
 void foldAZ(QString &s)
 {
@@ -95,7 +165,7 @@ std::size_t readSome(int fd, char *into, std::size_t size)
     }
 }
 
-// One pass over a file through a buffer and its A-Z folded twin. Each needle is hunted by a
+// One pass over a file through one buffer. Each needle is hunted by a
 // cursor of its own over the same buffer, so that a file is read once even when the needle's
 // bytes differ between UTF-8 and Windows-1252: the file is UTF-8 until a byte sequence shows
 // otherwise, and then every line of it reads as Windows-1252.
@@ -112,7 +182,7 @@ public:
     // the file's encoding is known.
     struct Cursor
     {
-        std::string_view needle;
+        Finder needle;
         platform::sys::LineStore *out = nullptr;
         bool cp1252 = false;                  // file lines are converted from Windows-1252
         std::vector<qsizetype> *undecided = nullptr; // stored UTF-8 lines that hold non-ASCII bytes
@@ -123,11 +193,9 @@ public:
         bool finished = false;
     };
 
-    FileScan(int fd, const QString &path, const Options &options, std::vector<char> &raw, std::vector<char> &low,
-             SearchSink &sink)
-        : m_fd(fd), m_path(path), m_options(options), m_raw(raw), m_low(low), m_sink(sink)
+    FileScan(int fd, const QString &path, const Options &options, std::vector<char> &raw, SearchSink &sink)
+        : m_fd(fd), m_path(path), m_options(options), m_raw(raw), m_sink(sink)
     {
-        m_low.resize(m_raw.size());
     }
 
     // Runs the cursors to the end of the file; onSwitch runs once when the file turns out not to
@@ -184,10 +252,9 @@ private:
             std::size_t from = c.pos;
             bool found = false;
             while (from < end) {
-                const void *hit = ::memmem(m_low.data() + from, end - from, c.needle.data(), c.needle.size());
-                if (!hit)
+                const std::size_t k = from + c.needle.find(m_raw.data() + from, end - from);
+                if (k == end)
                     break;
-                const std::size_t k = std::size_t(static_cast<const char *>(hit) - m_low.data());
                 const std::size_t ls = lineStart(c.pos, k);
                 const char *nl = static_cast<const char *>(std::memchr(m_raw.data() + k, '\n', end - k));
                 const std::size_t le = nl ? std::size_t(nl - m_raw.data()) : end;
@@ -252,8 +319,15 @@ private:
 
     static bool isAscii(std::string_view s)
     {
-        for (char ch : s)
-            if (static_cast<unsigned char>(ch) >= 0x80)
+        std::size_t i = 0;
+        for (; i + 8 <= s.size(); i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, s.data() + i, 8);
+            if (w & HighBits)
+                return false;
+        }
+        for (; i < s.size(); ++i)
+            if (static_cast<unsigned char>(s[i]) >= 0x80)
                 return false;
         return true;
     }
@@ -290,7 +364,6 @@ private:
                 keep = std::min(keep, c->prev >= 0 ? std::size_t(c->prev) : c->pos);
         if (keep > 0) {
             std::memmove(m_raw.data(), m_raw.data() + keep, m_len - keep);
-            std::memmove(m_low.data(), m_low.data() + keep, m_len - keep);
             m_len -= keep;
             for (Cursor *c : m_cursors) {
                 if (c->finished)
@@ -300,10 +373,8 @@ private:
                     c->prev -= std::ptrdiff_t(keep);
             }
         }
-        if (m_len == m_raw.size()) { // one line fills the buffer
+        if (m_len == m_raw.size()) // one line fills the buffer
             m_raw.resize(m_raw.size() * 2);
-            m_low.resize(m_raw.size());
-        }
         const std::size_t n = readSome(m_fd, m_raw.data() + m_len, m_raw.size() - m_len);
         const bool wasUtf8 = m_utf8;
         if (n == 0) {
@@ -311,7 +382,6 @@ private:
             m_utf8 = m_utf8 && m_validator.finish();
         } else {
             m_utf8 = m_utf8 && m_validator.feed(m_raw.data() + m_len, qsizetype(n));
-            foldAZ(m_raw.data() + m_len, m_low.data() + m_len, n);
             m_len += n;
         }
         if (wasUtf8 && !m_utf8)
@@ -322,7 +392,6 @@ private:
     QString m_path;
     Options m_options;
     std::vector<char> &m_raw;
-    std::vector<char> &m_low;
     SearchSink &m_sink;
     std::vector<Cursor *> m_cursors;
     platform::sys::Utf8Validator m_validator;
@@ -355,7 +424,7 @@ int LogSearch::SearchFile(const QString &path, SearchSink &sink) const
 
     platform::sys::LineStore &out = sink.lines();
     const qsizetype mark = out.lineCount();
-    FileScan scan(file.fd(), path, {m_options.previousLine, m_options.followingLines}, m_raw, m_low, sink);
+    FileScan scan(file.fd(), path, {m_options.previousLine, m_options.followingLines}, m_raw, sink);
     using Cursor = FileScan::Cursor;
     const auto view = [](const QByteArray &b) { return std::string_view(b.constData(), std::size_t(b.size())); };
     int hits = 0;
@@ -363,7 +432,7 @@ int LogSearch::SearchFile(const QString &path, SearchSink &sink) const
         // The needle reads the same in both encodings: one cursor; lines already taken as UTF-8
         // are read again from their bytes when the file turns out to be Windows-1252.
         std::vector<qsizetype> undecided;
-        Cursor c{view(m_needleUtf8), &out, false, &undecided};
+        Cursor c{Finder(view(m_needleUtf8)), &out, false, &undecided};
         scan.run({&c}, [&] {
             for (qsizetype i : undecided) {
                 const std::string_view b = out.bytes(i);
@@ -380,8 +449,8 @@ int LogSearch::SearchFile(const QString &path, SearchSink &sink) const
     // Different bytes: the UTF-8 needle writes to the result, the Windows-1252 needle aside until
     // the file shows which one counts.
     platform::sys::LineStore aside;
-    Cursor u{view(m_needleUtf8), &out};
-    Cursor w{m_needleCp1252 ? view(*m_needleCp1252) : std::string_view(), &aside, true};
+    Cursor u{Finder(view(m_needleUtf8)), &out};
+    Cursor w{Finder(m_needleCp1252 ? view(*m_needleCp1252) : std::string_view()), &aside, true};
     if (!m_needleCp1252)
         w.finished = true;
     scan.run({&u, &w}, [&] {

@@ -15,7 +15,8 @@
 namespace protokan {
 
 // Holds the result lines; told the path of each file searched and, now and then while a file is
-// read, that the search goes on (a window repaints there).
+// read, that the search goes on. Either call may end the search by throwing SearchCancelled; the
+// lines written so far stay.
 class SearchSink
 {
 public:
@@ -28,6 +29,10 @@ public:
 
 private:
     std::shared_ptr<platform::sys::LineStore> m_lines;
+};
+
+struct SearchCancelled
+{
 };
 
 struct SearchOptions
@@ -62,7 +67,6 @@ private:
     QByteArray m_needleUtf8;                  // folded needle in UTF-8
     std::optional<QByteArray> m_needleCp1252; // folded needle in Windows-1252, if it has one
     mutable std::vector<char> m_raw;          // read buffer, reused from file to file
-    mutable std::vector<char> m_low;          // its A-Z folded twin
 };
 
 } // namespace protokan

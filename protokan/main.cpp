@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "LogSearch.h"
+#include "SearchRun.h"
 
 #include "common/Qtools.h"
 #include "platform/sys/errors.h"
@@ -17,7 +18,6 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <cerrno>
+#include <utility>
 
 namespace protokan {
 
@@ -35,39 +36,6 @@ using namespace platform::ui;
 QPointer<Tfmain> fmain;
 
 const QString Tfmain::RegistryKey = QStringLiteral("\\Software\\Quessel\\protokan");
-
-namespace {
-
-// Shows a search's result lines as they are found: the view and the status bar repaint now and
-// then while a file is read, and each searched path shows in the status bar at once.
-class MemoSink : public SearchSink
-{
-public:
-    explicit MemoSink(Tfmain &form) : m_form(form) { m_clock.start(); }
-    ~MemoSink() override { m_form.Memo1->sourceGrew(); }
-    MemoSink(const MemoSink &) = delete;
-    MemoSink &operator=(const MemoSink &) = delete;
-
-    void searching(const QString &path) override
-    {
-        m_form.StatusBar1->setPanelText(3, path);
-        m_form.StatusBar1->repaint();
-    }
-    void progress() override
-    {
-        if (m_clock.elapsed() < 100)
-            return;
-        m_clock.restart();
-        m_form.Memo1->sourceGrew();
-        m_form.StatusBar1->repaint();
-    }
-
-private:
-    Tfmain &m_form;
-    QElapsedTimer m_clock;
-};
-
-} // namespace
 
 Tfmain::Tfmain(QWidget *parent) : QMainWindow(parent)
 {
@@ -88,7 +56,10 @@ Tfmain::Tfmain(QWidget *parent) : QMainWindow(parent)
     FormCreate();
 }
 
-Tfmain::~Tfmain() = default;
+Tfmain::~Tfmain()
+{
+    stopSearch();
+}
 
 // The row across the top: folder list, search text and the search options.
 void Tfmain::createSearchPanel()
@@ -292,6 +263,7 @@ void Tfmain::MemocontrolChange()
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
     // The view shows the first lines at once; the line count follows when the whole file is indexed.
+    stopSearch();
     Memo1->setFollowEnd(false);
     Memo1->setSource(std::make_shared<platform::sys::FileLines>(path));
     StatusBar1->setPanelText(3, path);
@@ -315,10 +287,12 @@ void Tfmain::Dateischliessen1Click()
         Memocontrol->setTabIndex(1);
     Memocontrol->deleteTab(t);
     TabFiles.removeAt(t);
-    if (Memocontrol->count() > 0)
+    if (Memocontrol->count() > 0) {
         MemocontrolChange();
-    else
+    } else {
+        stopSearch();
         Memo1->clear();
+    }
 }
 
 void Tfmain::SpeedButton1Click()
@@ -334,19 +308,52 @@ void Tfmain::SuchtextKeyPress(QChar &key)
 
 void Tfmain::suchenClick()
 {
+    // While a search runs, the button cancels it.
+    if (m_search) {
+        m_search->cancel();
+        return;
+    }
     const int t = Memocontrol->TabIndex();
     const QString current = (t >= 0 && t < TabFiles.size()) ? TabFiles.at(t) : QString();
     addTab(QStringLiteral("Suchergebnis"), QString());
-    MemoSink sink(*this);
-    Memo1->setFollowEnd(true);
-    Memo1->setSource(sink.store());
 
-    SearchOptions options;
-    options.text = Suchtext->text();
-    options.previousLine = zeilevorher->isChecked();
-    options.followingLines = zeilenanzahl->Position();
-    const LogSearch search(options);
-    search.Run(searchdir->isChecked(), dirlist->Text(), current, sink);
+    SearchRequest request;
+    request.options.text = Suchtext->text();
+    request.options.previousLine = zeilevorher->isChecked();
+    request.options.followingLines = zeilenanzahl->Position();
+    request.folderMode = searchdir->isChecked();
+    request.folder = dirlist->Text();
+    request.file = current;
+    // The search runs on a thread of its own; the view shows its lines as they come.
+    auto store = std::make_shared<platform::sys::LineStore>();
+    m_search = new SearchRun(store, this);
+    on(m_search, &SearchRun::searching, m_search, [this](const QString &path) {
+        StatusBar1->setPanelText(3, path);
+    });
+    on(m_search, &SearchRun::finished, m_search, [this] { searchFinished(); });
+    Memo1->setFollowEnd(true);
+    Memo1->setSource(store);
+    suchen->setText(QStringLiteral("Abbrechen"));
+    m_search->start(request);
+}
+
+// A file that could not be read ends the search with its error; the lines so far stay.
+void Tfmain::searchFinished()
+{
+    SearchRun *run = std::exchange(m_search, nullptr);
+    run->wait();
+    run->deleteLater();
+    suchen->setText(QStringLiteral("Suchen"));
+    if (run->error())
+        std::rethrow_exception(run->error());
+}
+
+void Tfmain::stopSearch()
+{
+    if (!m_search)
+        return;
+    delete std::exchange(m_search, nullptr); // cancels and waits; its pending signals go with it
+    suchen->setText(QStringLiteral("Suchen"));
 }
 
 void Tfmain::FormClose()
@@ -362,6 +369,7 @@ void Tfmain::FormClose()
 
 void Tfmain::closeEvent(QCloseEvent *event)
 {
+    stopSearch();
     guarded([this] { FormClose(); });
     event->accept();
 }

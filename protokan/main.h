@@ -27,6 +27,8 @@ class UpDown;
 
 namespace protokan {
 
+class SearchRun;
+
 class Tfmain : public QMainWindow
 {
     Q_OBJECT
@@ -91,8 +93,12 @@ private:
     int addTab(const QString &caption, const QString &path);
     // "%d Zeilen" for the file shown, once its lines are all counted.
     void showLineCount();
+    // Ends the running search, if any, and waits for it (its result leaves the view).
+    void stopSearch();
+    void searchFinished();
 
     QString m_fileDir;
+    SearchRun *m_search = nullptr; // the search running, if any
 };
 
 extern QPointer<Tfmain> fmain;

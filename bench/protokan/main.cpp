@@ -1,18 +1,23 @@
 // Benchmark of the log search: a 200 MB folder of logs, one needle hitting 1 line in 10,000,
 // searched with the previous line and 3 following lines, side by side with
-// LC_ALL=C grep -F -i -B1 -A3 -r. Also the peak memory of searching small and large files, the
+// LC_ALL=C grep -F -i -B1 -A3 -r, by the search class alone and as the window runs it (on its own
+// thread into the result view). Also the peak memory of searching small and large files, the
 // bytes a folder search reads, opening a 200 MB file in the line view against wc -l, and a search
-// with a hit on most lines into the result view against grep writing the same hits to a file.
+// with a hit on most lines into the result view against grep writing the same hits to a file,
+// with the longest time the window's event loop did not answer meanwhile.
 //
 // usage: bench_protokan [folder]   (default: <temp>/protokan-bench, generated when missing)
 
 #include "protokan/LogSearch.h"
+#include "protokan/SearchRun.h"
 
 #include "platform/sys/lines.h"
 #include "platform/ui/lineview.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <QByteArray>
 #include <QDir>
@@ -46,26 +51,49 @@ const FileSpec Files[] = {{"dienst_klein.log", 10}, {"dienst_mittel.log", 40}, {
 
 using CountingSink = protokan::SearchSink;
 
-// The sink of the window: the view takes in new lines and repaints at most every 0.1 s.
-struct ViewSink : protokan::SearchSink
+// A search as the window runs it: on its own thread into the result view, the event loop turning
+// meanwhile. A 1 ms timer measures the longest time the loop did not answer. Gives the seconds
+// until the window learned that the search was over.
+struct WindowSearch
 {
-    explicit ViewSink(platform::ui::LineView &view) : view(view)
-    {
-        view.setFollowEnd(true);
-        view.setSource(store());
-        clock.start();
-    }
-    void progress() override
-    {
-        if (clock.elapsed() < 100)
-            return;
-        longestGap = std::max(longestGap, clock.restart());
-        view.sourceGrew();
-    }
-    platform::ui::LineView &view;
-    QElapsedTimer clock;
-    qint64 longestGap = 0;
+    double seconds = 0;
+    qint64 longestGapMs = 0;
+    qint64 lines = 0;
+    double resultBytes = 0;
 };
+
+WindowSearch searchInWindow(const protokan::SearchRequest &request, bool resultBytes = false)
+{
+    platform::ui::LineView view;
+    view.resize(800, 600);
+    view.show();
+    auto store = std::make_shared<platform::sys::LineStore>();
+    QEventLoop loop;
+    QElapsedTimer sinceTick;
+    qint64 gap = 0;
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] { gap = std::max(gap, sinceTick.restart()); });
+    QElapsedTimer clock;
+    clock.start();
+    protokan::SearchRun run(store);
+    QObject::connect(&run, &protokan::SearchRun::finished, &loop, &QEventLoop::quit);
+    view.setFollowEnd(true);
+    view.setSource(store);
+    sinceTick.start();
+    tick.start();
+    run.start(request);
+    loop.exec();
+    WindowSearch out;
+    out.seconds = double(clock.nsecsElapsed()) / 1e9;
+    out.longestGapMs = std::max(gap, sinceTick.elapsed());
+    run.wait();
+    out.lines = store->lineCount();
+    if (resultBytes)
+        for (qsizetype k = 0; k < out.lines; ++k)
+            out.resultBytes += double(store->bytes(k).size() + 1);
+    return out;
+}
 
 // rchar of this process: the bytes its read calls returned.
 qint64 readChars()
@@ -161,6 +189,15 @@ protokan::SearchOptions options()
     o.previousLine = true;
     o.followingLines = 3;
     return o;
+}
+
+protokan::SearchRequest folderRequest(const QString &folder)
+{
+    protokan::SearchRequest r;
+    r.options = options();
+    r.folderMode = true;
+    r.folder = folder;
+    return r;
 }
 
 double timeSearch(const QString &folder, qint64 &lines)
@@ -269,16 +306,18 @@ int main(int argc, char **argv)
     qint64 lines = 0;
     timeSearch(folder, lines); // warm the page cache
     timeGrep(folder);
-    double ours = 1e9, grep = 1e9;
+    double ours = 1e9, grep = 1e9, window = 1e9;
     for (int i = 0; i < 3; ++i) {
         ours = std::min(ours, timeSearch(folder, lines));
+        window = std::min(window, searchInWindow(folderRequest(folder)).seconds);
         grep = std::min(grep, timeGrep(folder));
     }
     std::printf("folder %s: 200 MB in 4 files, 1 hit in 10000 lines\n", qPrintable(folder));
     std::printf("search class (previous line, 3 following): %.3f s, %lld result lines\n", ours,
                 static_cast<long long>(lines));
+    std::printf("search as the window runs it:              %.3f s\n", window);
     std::printf("LC_ALL=C grep -F -i -B1 -A3 -r:            %.3f s\n", grep);
-    std::printf("ratio search/grep: %.2f (target <= 2)\n", ours / grep);
+    std::printf("ratio search/grep: class %.2f, window %.2f (target <= 0.9)\n", ours / grep, window / grep);
 
     const long small = peakMemoryKb(folder + "/dienst_klein.log", false);
     const long large = peakMemoryKb(folder + "/dienst_gross.log", false);
@@ -308,28 +347,40 @@ int main(int argc, char **argv)
         generateFile(single, 200LL * 1000 * 1000, 99);
     }
     const QByteArray singleName = QFile::encodeName(single);
-    double wc = 1e9, firstScreen = 1e9, counted = 1e9, lineCount = 0;
+    double wc = 1e9, firstScreen = 1e9, counted = 1e9, indexed = 1e9, lineCount = 0;
     long wcPeak = 0, viewPeak = 0;
     for (int i = 0; i < 3; ++i) {
         wc = std::min(wc, timeCommand({"wc", "-l", singleName.constData()}, &wcPeak));
         viewPeak = inChild([&](std::array<double, 4> &out) {
             platform::ui::LineView view;
             view.resize(800, 600);
+            QEventLoop loop;
+            QObject::connect(&view, &platform::ui::LineView::completed, &loop, &QEventLoop::quit);
             const auto start = std::chrono::steady_clock::now();
             auto lines = std::make_shared<platform::sys::FileLines>(single);
             view.setSource(lines);
             view.grab(); // the first screen drawn
             out[0] = seconds(start);
-            lines->waitForComplete();
+            if (!lines->complete())
+                loop.exec(); // until the view has the count, as the window shows it
             out[1] = seconds(start);
+            lines->waitForComplete();
             out[2] = double(lines->lineCount());
         }, r);
         firstScreen = std::min(firstScreen, r[0]);
         counted = std::min(counted, r[1]);
         lineCount = r[2];
+        inChild([&](std::array<double, 4> &out) {
+            const auto start = std::chrono::steady_clock::now();
+            platform::sys::FileLines lines(single);
+            lines.waitForComplete();
+            out[0] = seconds(start);
+        }, r);
+        indexed = std::min(indexed, r[0]);
     }
-    std::printf("200 MB file, %.0f lines: first screen %.3f s (target <= 0.2), line count %.3f s, "
-                "wc -l %.3f s, ratio %.2f (target <= 2)\n", lineCount, firstScreen, counted, wc, counted / wc);
+    std::printf("200 MB file, %.0f lines: first screen %.3f s (target <= 0.2), line count shown %.3f s "
+                "(index alone %.3f s), wc -l %.3f s, ratio %.2f (target <= 2)\n", lineCount, firstScreen, counted,
+                indexed, wc, counted / wc);
     std::printf("peak memory: view %ld KB (target < 65536), wc -l %ld KB\n", viewPeak, wcPeak);
 
     // A hit on most lines into the result view, against grep writing the same hits to a file.
@@ -338,21 +389,17 @@ int main(int argc, char **argv)
     for (int i = 0; i < 3; ++i) {
         denseGrep = std::min(denseGrep, timeCommand({"grep", "-F", "-i", "satz", singleName.constData()}, &grepPeak));
         densePeak = inChild([&](std::array<double, 4> &out) {
-            platform::ui::LineView view;
-            view.resize(800, 600);
-            protokan::SearchOptions o;
-            o.text = QStringLiteral("satz");
-            o.previousLine = false;
-            o.followingLines = 0;
-            const protokan::LogSearch search(o);
-            ViewSink sink(view);
-            const auto start = std::chrono::steady_clock::now();
-            out[1] = search.SearchFile(single, sink);
-            view.sourceGrew();
-            out[0] = seconds(start);
-            out[2] = double(sink.longestGap);
-            for (qsizetype k = 0; k < sink.lines().lineCount(); ++k)
-                out[3] += double(sink.lines().bytes(k).size() + 1);
+            protokan::SearchRequest request;
+            request.options.text = QStringLiteral("satz");
+            request.options.previousLine = false;
+            request.options.followingLines = 0;
+            request.folderMode = false;
+            request.file = single;
+            const WindowSearch w = searchInWindow(request, true);
+            out[0] = w.seconds;
+            out[1] = double(w.lines - 8); // less the head and closing lines
+            out[2] = double(w.longestGapMs);
+            out[3] = w.resultBytes;
         }, r);
         dense = std::min(dense, r[0]);
         hits = r[1];
@@ -360,7 +407,7 @@ int main(int argc, char **argv)
         resultBytes = r[3];
     }
     std::printf("search for \"satz\" (no context), %.0f hits into the view: %.3f s, grep -F -i to a file %.3f s, "
-                "ratio %.2f (target <= 3); longest time without repaint %.0f ms (target <= 200)\n",
+                "ratio %.2f (target <= 3); longest time the window did not answer %.0f ms (target < 100)\n",
                 hits, dense, denseGrep, dense / denseGrep, gap);
     std::printf("peak memory: search %ld KB for %.0f KB of result text (%.2fx, target <= 2), grep %ld KB\n",
                 densePeak, resultBytes / 1024, densePeak / (resultBytes / 1024), grepPeak);

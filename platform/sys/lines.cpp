@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstring>
 #include <tuple>
+#include <utility>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::sys {
@@ -16,6 +18,8 @@ namespace {
 
 constexpr std::size_t ChunkSize = 1 << 20;
 constexpr std::size_t BlockSize = 1 << 20;
+// The most line starts reserved ahead (the index still grows past it when a file has more).
+constexpr std::size_t MaxReserved = std::size_t(1) << 25;
 
 std::size_t preadSome(int fd, char *into, std::size_t size, std::int64_t offset)
 {
@@ -29,6 +33,22 @@ std::size_t preadSome(int fd, char *into, std::size_t size, std::int64_t offset)
 }
 
 } // namespace
+
+void LineSource::whenComplete(std::function<void()> listener) const
+{
+    // The listener runs under the lock, so that replacing it waits for a call in progress.
+    std::lock_guard lock(m_listenerMutex);
+    m_listener = std::move(listener);
+    if (m_listener && complete())
+        std::exchange(m_listener, nullptr)();
+}
+
+void LineSource::notifyComplete()
+{
+    std::lock_guard lock(m_listenerMutex);
+    if (m_listener)
+        std::exchange(m_listener, nullptr)();
+}
 
 FileLines::FileLines(const QString &path, std::int64_t syncBytes) : m_path(path)
 {
@@ -46,6 +66,7 @@ FileLines::FileLines(const QString &path, std::int64_t syncBytes) : m_path(path)
 
 FileLines::~FileLines()
 {
+    whenComplete(nullptr);
     m_stop = true;
     if (m_thread.joinable())
         m_thread.join();
@@ -58,8 +79,11 @@ void FileLines::run()
         indexRange(-1);
     } catch (...) {
         // A read error ends the index where it stands: what was indexed stays readable.
-        std::lock_guard lock(m_mutex);
-        m_complete = true;
+        {
+            std::lock_guard lock(m_mutex);
+            m_complete = true;
+        }
+        notifyComplete();
     }
 }
 
@@ -72,37 +96,58 @@ void FileLines::waitForComplete()
 // Indexes from where the index stands up to limit bytes in all (-1: to the end of the file).
 void FileLines::indexRange(std::int64_t limit)
 {
-    std::vector<char> buf(ChunkSize);
-    std::vector<std::int64_t> found;
+    const auto buf = std::make_unique_for_overwrite<char[]>(ChunkSize);
     while (!m_stop.load()) {
         if (limit >= 0 && m_scanned >= limit)
             return;
-        const std::size_t n = preadSome(m_fd, buf.data(), buf.size(), m_scanned);
-        const char *p = buf.data();
-        const char *end = p + n;
+        const std::size_t n = preadSome(m_fd, buf.get(), ChunkSize, m_scanned);
+        const char *p = buf.get();
         if (m_scanned == 0 && n >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0)
             m_bom = true;
         if (m_utf8.load() && !m_validator.feed(p, qsizetype(n)))
             m_utf8 = false;
-        found.clear();
-        for (const char *q = p; (q = static_cast<const char *>(std::memchr(q, '\n', end - q))); ++q)
-            found.push_back(m_scanned + (q - p) + 1);
-        std::lock_guard lock(m_mutex);
-        for (std::int64_t start : found) {
-            m_longest = std::max<qsizetype>(m_longest, start - 1 - m_starts.back());
-            m_starts.push_back(start);
-        }
-        m_scanned += std::int64_t(n);
         if (n == 0) {
-            // A last line without a line end counts.
-            if (m_scanned > m_starts.back()) {
-                m_longest = std::max<qsizetype>(m_longest, m_scanned - m_starts.back());
-                m_starts.push_back(m_scanned);
+            {
+                std::lock_guard lock(m_mutex);
+                // A last line without a line end counts.
+                if (m_scanned > m_starts.back()) {
+                    m_longest = std::max<qsizetype>(m_longest, m_scanned - m_starts.back());
+                    m_starts.push_back(m_scanned);
+                }
+                if (!m_validator.finish())
+                    m_utf8 = false;
+                m_complete = true;
             }
-            if (!m_validator.finish())
-                m_utf8 = false;
-            m_complete = true;
+            notifyComplete();
             return;
+        }
+        indexChunk(p, n);
+    }
+}
+
+// Adds the line starts of the next n bytes of the file.
+void FileLines::indexChunk(const char *p, std::size_t n)
+{
+    const char *end = p + n;
+    std::lock_guard lock(m_mutex);
+    const std::int64_t base = m_scanned;
+    std::int64_t last = m_starts.back();
+    qsizetype longest = m_longest;
+    for (const char *q = p; (q = static_cast<const char *>(std::memchr(q, '\n', std::size_t(end - q)))); ++q) {
+        const std::int64_t start = base + (q - p) + 1;
+        longest = std::max<qsizetype>(longest, start - 1 - last);
+        m_starts.push_back(start);
+        last = start;
+    }
+    m_longest = longest;
+    m_scanned += std::int64_t(n);
+    if (base == 0) {
+        // The index is sized for the whole file from the density of lines in its first chunk.
+        struct stat st {};
+        if (::fstat(m_fd, &st) == 0 && st.st_size > m_scanned) {
+            const double perByte = double(m_starts.size()) / double(m_scanned);
+            const double expected = perByte * double(st.st_size) * 1.05 + 1024;
+            m_starts.reserve(std::size_t(std::min(expected, double(MaxReserved))));
         }
     }
 }
@@ -157,20 +202,42 @@ QString FileLines::line(qsizetype i, qsizetype maxBytes) const
 
 // Store
 
+qsizetype LineStore::lineCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return qsizetype(m_lines.size());
+}
+
+qsizetype LineStore::longestLine() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_longest;
+}
+
 QString LineStore::line(qsizetype i, qsizetype maxBytes) const
 {
-    std::string_view b = bytes(i);
-    if (maxBytes >= 0 && qsizetype(b.size()) > maxBytes)
-        b = b.substr(0, std::size_t(maxBytes));
-    return QString::fromUtf8(b.data(), qsizetype(b.size()));
+    std::lock_guard lock(m_mutex);
+    if (i < 0 || i >= qsizetype(m_lines.size()))
+        return QString();
+    const Span &s = m_lines[std::size_t(i)];
+    const std::size_t size = maxBytes >= 0 ? std::min<std::size_t>(s.size, std::size_t(maxBytes)) : s.size;
+    return QString::fromUtf8(m_blocks[s.block].get() + s.offset, qsizetype(size));
 }
 
 std::string_view LineStore::bytes(qsizetype i) const
 {
+    std::lock_guard lock(m_mutex);
     if (i < 0 || i >= qsizetype(m_lines.size()))
         return {};
     const Span &s = m_lines[std::size_t(i)];
     return {m_blocks[s.block].get() + s.offset, s.size};
+}
+
+void LineStore::setComplete(bool complete)
+{
+    m_complete = complete;
+    if (complete)
+        notifyComplete();
 }
 
 void LineStore::append(const QString &text)
@@ -181,9 +248,15 @@ void LineStore::append(const QString &text)
 
 void LineStore::appendUtf8(std::string_view bytes)
 {
+    std::lock_guard lock(m_mutex);
+    appendLocked(bytes);
+}
+
+void LineStore::appendLocked(std::string_view bytes)
+{
     if (m_blocks.empty() || m_used + bytes.size() > m_blockSizes.back()) {
         const std::size_t size = std::max(BlockSize, bytes.size());
-        m_blocks.push_back(std::make_unique<char[]>(size));
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
         m_blockSizes.push_back(size);
         m_used = 0;
     }
@@ -195,17 +268,20 @@ void LineStore::appendUtf8(std::string_view bytes)
 
 void LineStore::replace(qsizetype i, const QString &text)
 {
+    const QByteArray bytes = text.toUtf8();
+    std::lock_guard lock(m_mutex);
     if (i < 0 || i >= qsizetype(m_lines.size()))
         return;
-    const QByteArray bytes = text.toUtf8();
-    appendUtf8({bytes.constData(), std::size_t(bytes.size())});
+    appendLocked({bytes.constData(), std::size_t(bytes.size())});
     m_lines[std::size_t(i)] = m_lines.back();
     m_lines.pop_back();
     m_replacedEnd = {m_lines[std::size_t(i)].block, m_lines[std::size_t(i)].offset + m_lines[std::size_t(i)].size, 0};
+    ++m_generation;
 }
 
 void LineStore::truncate(qsizetype first)
 {
+    std::lock_guard lock(m_mutex);
     if (first < 0 || first >= qsizetype(m_lines.size()))
         return;
     Span cut = m_lines[std::size_t(first)];
@@ -216,16 +292,19 @@ void LineStore::truncate(qsizetype first)
     m_blocks.resize(cut.block + 1);
     m_blockSizes.resize(cut.block + 1);
     m_used = cut.offset;
+    ++m_generation;
 }
 
 void LineStore::clear()
 {
+    std::lock_guard lock(m_mutex);
     m_blocks.clear();
     m_blockSizes.clear();
     m_lines.clear();
     m_used = 0;
     m_longest = 0;
     m_replacedEnd = {};
+    ++m_generation;
 }
 
 } // namespace platform::sys

@@ -1,7 +1,8 @@
 #pragma once
 // Lines of text held outside widgets, for views of any size: a text file indexed by its line starts
 // (read once, in the background, decoded only where a line is asked for) and an append-only store
-// of lines (search results). Only "\n" and "\r\n" end a line; a lone "\r" is part of its line.
+// of lines (search results, written by one thread while others read). Only "\n" and "\r\n" end a
+// line; a lone "\r" is part of its line.
 
 #include "platform/sys/textfile.h"
 
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -31,6 +33,19 @@ public:
     virtual bool complete() const = 0;
     // Changes whenever lines already given may now read differently (a changed encoding).
     virtual int generation() const { return 0; }
+
+    // Calls listener once when the source becomes complete, on the thread that completes it, or at
+    // once when it is complete already. One listener at a time: a new one (or nullptr) replaces
+    // the last; once this returns, a replaced listener is neither running nor called again.
+    void whenComplete(std::function<void()> listener) const;
+
+protected:
+    // Called by a source after complete() has turned true.
+    void notifyComplete();
+
+private:
+    mutable std::mutex m_listenerMutex;
+    mutable std::function<void()> m_listener;
 };
 
 // A text file indexed by its line starts, as UTF-8, or as Windows-1252 once a byte sequence shows
@@ -61,6 +76,7 @@ public:
 
 private:
     void indexRange(std::int64_t limit);
+    void indexChunk(const char *p, std::size_t n);
     void run();
 
     QString m_path;
@@ -78,14 +94,20 @@ private:
 };
 
 // Lines appended one after another and kept as UTF-8 in blocks, so the store grows with its text.
+// One thread writes (append, replace, truncate, clear) while others read; the writer's own reads
+// may use bytes(), whose view stays valid until that line is replaced or dropped.
 class LineStore : public LineSource
 {
 public:
-    qsizetype lineCount() const override { return qsizetype(m_lines.size()); }
+    qsizetype lineCount() const override;
     QString line(qsizetype i, qsizetype maxBytes = -1) const override;
-    qsizetype longestLine() const override { return m_longest; }
-    bool complete() const override { return true; }
+    qsizetype longestLine() const override;
+    // True unless the writer says that more lines are coming.
+    bool complete() const override { return m_complete.load(); }
+    int generation() const override { return m_generation.load(); }
 
+    // Marks the store as being written (false) or done (true, which tells the listener).
+    void setComplete(bool complete);
     void append(const QString &text);
     void appendUtf8(std::string_view bytes);
     // Line i as its stored UTF-8 bytes.
@@ -97,6 +119,11 @@ public:
     void clear();
 
 private:
+    void appendLocked(std::string_view bytes);
+
+    mutable std::mutex m_mutex;
+    std::atomic<bool> m_complete{true};
+    std::atomic<int> m_generation{0}; // bumped when lines given already change
     struct Span
     {
         std::uint32_t block;

@@ -31,9 +31,18 @@ LineView::LineView(QWidget *parent) : QAbstractScrollArea(parent)
     changeEvent(nullptr);
 }
 
+LineView::~LineView()
+{
+    if (m_source)
+        m_source->whenComplete(nullptr);
+}
+
 void LineView::setSource(std::shared_ptr<const platform::sys::LineSource> source)
 {
+    if (m_source)
+        m_source->whenComplete(nullptr);
     m_source = std::move(source);
+    const int serial = ++m_serial;
     m_cache.clear();
     m_caret = m_anchor = Pos();
     m_generation = m_source ? m_source->generation() : 0;
@@ -47,6 +56,15 @@ void LineView::setSource(std::shared_ptr<const platform::sys::LineSource> source
     else
         m_poll.stop();
     poll();
+    if (m_source && !m_completed) {
+        // Called on the thread that completes the source; the view is told on its own thread.
+        m_source->whenComplete([this, serial] {
+            QMetaObject::invokeMethod(this, [this, serial] {
+                if (serial == m_serial)
+                    poll();
+            }, Qt::QueuedConnection);
+        });
+    }
 }
 
 void LineView::poll()

@@ -18,8 +18,10 @@ class LineView : public QAbstractScrollArea
     Q_OBJECT
 public:
     explicit LineView(QWidget *parent = nullptr);
+    ~LineView() override;
 
-    // Shows the lines of source (shared, never copied); nullptr empties the view.
+    // Shows the lines of source (shared, never copied); nullptr empties the view. A source still
+    // growing is looked at every 0.1 s and once more the moment it is complete.
     void setSource(std::shared_ptr<const platform::sys::LineSource> source);
     const platform::sys::LineSource *source() const { return m_source.get(); }
     void clear() { setSource(nullptr); }
@@ -76,6 +78,7 @@ private:
 
     std::shared_ptr<const platform::sys::LineSource> m_source;
     int m_generation = 0;
+    int m_serial = 0; // counts the sources shown, so a late completion of an earlier one is ignored
     bool m_completed = false;
     bool m_followEnd = false;
     Pos m_caret;

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <sys/stat.h>
@@ -73,6 +74,12 @@ protected:
         ASSERT_EQ(found.size(), 1) << name.toStdString();
         QTest::mouseClick(f.FileList->viewport(), Qt::LeftButton, Qt::NoModifier,
                           f.FileList->visualItemRect(found.first()).center());
+    }
+
+    // Waits until the search started last has ended (the button reads "Suchen" again).
+    static void waitForSearch(Tfmain &f)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.suchen->text() == QStringLiteral("Suchen"); }, 20000));
     }
 
     // Chooses a tab with the arrow keys, as a user does.
@@ -260,6 +267,7 @@ TEST_F(FmainTest, TabOfDeletedFileAndResultTabLeaveMemo)
     f.searchdir->setChecked(false);
     choose(f, 1);
     f.suchenClick();
+    waitForSearch(f);
     EXPECT_EQ(f.Memocontrol->Tabs().at(2), "Suchergebnis");
     EXPECT_TRUE(f.Memo1->Text().contains("Gefunden in: " + dirA + "/A.log"));
     choose(f, 1);
@@ -274,6 +282,7 @@ TEST_F(FmainTest, SearchFromWindow)
     messages().clear();
     f.Suchtext->setText("FEHLER");
     EXPECT_TRUE(testsupport::click(&f, "suchen"));
+    waitForSearch(f);
     EXPECT_EQ(tabs(f), QStringList{"Suchergebnis"});
     EXPECT_EQ(f.TabFiles, QStringList{QString()});
     EXPECT_EQ(f.Memo1->Text(), "\nGefunden in: " + dirB + "/x.log\n\n\nx mit Fehler\n\n\n"
@@ -283,6 +292,7 @@ TEST_F(FmainTest, SearchFromWindow)
     // The Enter key in the search text runs the search; with no file tab nothing is searched.
     f.searchdir->setChecked(false);
     QTest::keyClick(f.Suchtext, Qt::Key_Return);
+    waitForSearch(f);
     EXPECT_EQ(tabs(f), (QStringList{"Suchergebnis", "Suchergebnis"}));
     EXPECT_EQ(f.Memo1->Text(), "\n0 Zeilen gefunden.");
     EXPECT_TRUE(messages().texts().isEmpty());
@@ -299,6 +309,7 @@ TEST_F(FmainTest, UnreadableFileEndsSearchWithError)
     f.zeilevorher->setChecked(false);
     f.Zeilen->setText("0");
     EXPECT_TRUE(testsupport::click(&f, "suchen"));
+    waitForSearch(f);
     ASSERT_EQ(messages().count(), 1);
     EXPECT_TRUE(messages().texts().first().startsWith("E/A-Fehler"));
     const QString memo = f.Memo1->Text();
@@ -306,6 +317,82 @@ TEST_F(FmainTest, UnreadableFileEndsSearchWithError)
     EXPECT_FALSE(memo.contains("x mit Fehler"));
     EXPECT_FALSE(memo.endsWith("Zeilen gefunden."));
     EXPECT_EQ(f.StatusBar1->panelText(3), dirB + "/w.log");
+}
+
+// A folder search gives its lines in the order and with the context the search always gave.
+TEST_F(FmainTest, FolderSearchResult)
+{
+    folder.write("logs/f/1.log", "start\nError 1\nok\nERROR 2\nend\n");
+    folder.write("logs/f/2.log", "nichts\n");
+    folder.write("logs/f/3.log", "Gr\xf6\xdf" "e error\r\nletzte\r\n"); // Windows-1252
+    folder.write("logs/f/.4.log", "error versteckt");
+    folder.write("logs/f/sub/5.log", "error im Unterordner\n");
+    const QString dir = folder.file("logs/f");
+    writeFolderList({dir});
+    Tfmain f;
+    messages().clear();
+    f.Suchtext->setText("error");
+    EXPECT_TRUE(testsupport::click(&f, "suchen"));
+    waitForSearch(f);
+    const QStringList expected{
+        "", "Gefunden in: " + dir + "/.4.log", "", "", "error versteckt", "", "", "1 Zeile gefunden.", "",
+        "", "Gefunden in: " + dir + "/1.log", "", "start", "Error 1", "ok", "", "ok", "ERROR 2", "end", "",
+        "", "2 Zeilen gefunden.", "",
+        "", "Gefunden in: " + dir + "/3.log", "", "", "Größe error", "letzte", "", "", "1 Zeile gefunden.", "",
+        "", "4 Zeilen gefunden."};
+    EXPECT_EQ(f.Memo1->Text(), expected.join(u'\n'));
+    EXPECT_EQ(f.StatusBar1->panelText(3), dir + "/3.log");
+    EXPECT_TRUE(messages().texts().isEmpty());
+}
+
+// The window answers while a search runs: a timer fires, and "Abbrechen" (the search button)
+// stops the search, keeping the lines found so far.
+TEST_F(FmainTest, SearchRunsWhileTheWindowAnswersAndCancels)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 1000000; ++i)
+        bytes += QByteArray::number(i) + " fehler\n";
+    folder.write("logs/g/gross.log", bytes);
+    const QString path = folder.file("logs/g/gross.log");
+    writeFolderList({folder.file("logs/g")});
+    Tfmain f;
+    f.Suchtext->setText("fehler");
+    f.zeilevorher->setChecked(false);
+    f.Zeilen->setText("0");
+
+    int ticksWhileSearching = 0;
+    bool cancelled = false;
+    QTimer timer;
+    timer.setInterval(1);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (f.suchen->text() != QStringLiteral("Abbrechen"))
+            return;
+        ++ticksWhileSearching;
+        if (!cancelled && f.Memo1->lineCount() > 3) { // the first hits show: the user cancels
+            cancelled = true;
+            EXPECT_TRUE(testsupport::click(&f, "suchen"));
+        }
+    });
+    EXPECT_TRUE(testsupport::click(&f, "suchen"));
+    EXPECT_EQ(f.suchen->text(), "Abbrechen");
+    timer.start();
+    waitForSearch(f);
+    timer.stop();
+    EXPECT_TRUE(cancelled);
+    EXPECT_GE(ticksWhileSearching, 1);
+
+    // The lines so far: the head of the file's block and its first hits, in order, nothing after.
+    const qsizetype count = f.Memo1->lineCount();
+    ASSERT_GT(count, 3);
+    EXPECT_LT(count, 1000000);
+    EXPECT_EQ(f.Memo1->source()->line(1), "Gefunden in: " + path);
+    for (qsizetype i = 3; i < count; ++i)
+        ASSERT_EQ(f.Memo1->source()->line(i), QStringLiteral("%1 fehler").arg(i - 3));
+
+    // The button searches again.
+    EXPECT_TRUE(testsupport::click(&f, "suchen"));
+    waitForSearch(f);
+    EXPECT_EQ(f.Memo1->source()->line(f.Memo1->lineCount() - 1), "1000000 Zeilen gefunden.");
 }
 
 TEST_F(FmainTest, SpeedButtonOpensFolderList)
@@ -345,6 +432,7 @@ TEST_F(FmainTest, LoneCarriageReturnStaysInItsLine)
     f.zeilevorher->setChecked(false);
     f.Zeilen->setText("0");
     f.suchenClick();
+    waitForSearch(f);
     EXPECT_TRUE(f.Memo1->Text().contains("\nFortschritt 10%\rFortschritt 100% fehler\n"));
     EXPECT_TRUE(f.Memo1->Text().endsWith("\n1 Zeilen gefunden."));
 }

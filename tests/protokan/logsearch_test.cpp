@@ -170,6 +170,19 @@ TEST_F(LogSearchTest, LineRules)
         {"bytes of other letters are not folded", "\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84 \xc4\n", "c", false, 0, 0, {}},
         {"Windows-1252 bytes are not folded", "\xc4\xc1\xc4\xc1\xc4\xc1\xc4\xc1\xc4\xc1\n", "d", false, 0, 0, {}},
         {"character missing in Windows-1252", "Gr\xf6\xdf" "e\n", "ł", false, 0, 0, {}},
+        {"digits and signs match as they are, letters in either case",
+         "---------------------------------------- SATZ 12:00 ----------------------------------------\n"
+         "---------------------------------------- satz 12-00 ----------------------------------------\n"
+         "---------------------------------------- Satz 12:00 ----------------------------------------\n",
+         "sAtz 12:", false, 0, 2,
+         {"---------------------------------------- SATZ 12:00 ----------------------------------------",
+          "---------------------------------------- Satz 12:00 ----------------------------------------"}},
+        {"signs one case bit apart are not folded",
+         "[fehler] @nmeldung ---------------------------------------------------------------------\n",
+         "{fehler}", false, 0, 0, {}},
+        {"nor are letters against signs",
+         "---------------------------------------------------------------------------- `nmeldung\n",
+         "@nmeldung", false, 0, 0, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -338,6 +351,33 @@ TEST_F(LogSearchTest, StreamingMatchesLineRules)
         EXPECT_TRUE(sink2.texts() == expected2);
     }
 }
+// A sink that cancels the search keeps the lines written so far: the start of the whole result.
+TEST_F(LogSearchTest, CancelKeepsTheLinesSoFar)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 200000; ++i)
+        bytes += "Zeile " + QByteArray::number(i) + (i % 3 ? " fehler\n" : "\n");
+    const QString path = write("a.log", bytes);
+    write("b.log", "noch ein fehler\n");
+    RecordingSink whole;
+    LogSearch(opts("fehler", true, 1)).Run(true, dir.path(), QString(), whole);
+
+    struct CancellingSink : RecordingSink
+    {
+        void progress() override
+        {
+            if (lines().lineCount() > 5000)
+                throw protokan::SearchCancelled();
+        }
+    } sink;
+    EXPECT_THROW(LogSearch(opts("fehler", true, 1)).Run(true, dir.path(), QString(), sink), protokan::SearchCancelled);
+    const QStringList kept = sink.texts();
+    EXPECT_GT(kept.size(), 5000);
+    EXPECT_LT(kept.size(), whole.texts().size() / 2);
+    EXPECT_EQ(kept, whole.texts().mid(0, kept.size()));
+    EXPECT_EQ(sink.paths, QStringList{path});
+}
+
 namespace {
 
 // rchar of this process: the bytes its read calls returned.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,9 +122,11 @@ TEST(LineStore, AppendsAcrossBlocksReplacesAndTruncates)
     EXPECT_EQ(store.line(2, 5), "drei ");
     EXPECT_EQ(store.longestLine(), big.size());
 
+    const int generation = store.generation();
     store.replace(0, "EINS neu");
     EXPECT_EQ(store.line(0), "EINS neu");
     EXPECT_EQ(store.lineCount(), 3);
+    EXPECT_NE(store.generation(), generation); // lines shown already read differently
 
     store.truncate(2);
     EXPECT_EQ(store.lineCount(), 2);
@@ -131,4 +135,37 @@ TEST(LineStore, AppendsAcrossBlocksReplacesAndTruncates)
     EXPECT_EQ(store.line(0), "EINS neu");
     store.clear();
     EXPECT_EQ(store.lineCount(), 0);
+}
+
+// The listener hears once of completion: at once for a complete source, from the writing thread
+// otherwise; a replaced listener is not called.
+TEST(LineSource, TellsItsListenerWhenComplete)
+{
+    LineStore store;
+    int calls = 0;
+    store.whenComplete([&] { ++calls; });
+    EXPECT_EQ(calls, 1);
+    store.setComplete(false);
+    store.whenComplete([&] { ++calls; });
+    store.append("eins");
+    EXPECT_EQ(calls, 1);
+    store.setComplete(true);
+    EXPECT_EQ(calls, 2);
+    store.setComplete(true);
+    EXPECT_EQ(calls, 2);
+    store.setComplete(false);
+    store.whenComplete([&] { ++calls; });
+    store.whenComplete(nullptr);
+    store.setComplete(true);
+    EXPECT_EQ(calls, 2);
+
+    QTemporaryDir dir;
+    QByteArray bytes;
+    for (int i = 0; i < 300000; ++i)
+        bytes += "Zeile " + QByteArray::number(i) + "\n";
+    FileLines lines(write(dir, "gross.log", bytes), 4096);
+    std::atomic<qsizetype> counted{-1};
+    lines.whenComplete([&] { counted = lines.lineCount(); });
+    lines.waitForComplete();
+    EXPECT_EQ(counted.load(), 300000);
 }

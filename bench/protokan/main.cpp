@@ -67,6 +67,7 @@ WindowSearch searchInWindow(const protokan::SearchRequest &request, bool resultB
     platform::ui::LineView view;
     view.resize(800, 600);
     view.show();
+    view.grab(); // fonts loaded, as in a window that has been shown
     auto store = std::make_shared<platform::sys::LineStore>();
     QEventLoop loop;
     QElapsedTimer sinceTick;
@@ -307,9 +308,12 @@ int main(int argc, char **argv)
     timeSearch(folder, lines); // warm the page cache
     timeGrep(folder);
     double ours = 1e9, grep = 1e9, window = 1e9;
+    std::array<double, 4> r{};
     for (int i = 0; i < 3; ++i) {
         ours = std::min(ours, timeSearch(folder, lines));
-        window = std::min(window, searchInWindow(folderRequest(folder)).seconds);
+        // In a child, as every run that paints: the parent forks and so must start no threads.
+        inChild([&](std::array<double, 4> &out) { out[0] = searchInWindow(folderRequest(folder)).seconds; }, r);
+        window = std::min(window, r[0]);
         grep = std::min(grep, timeGrep(folder));
     }
     std::printf("folder %s: 200 MB in 4 files, 1 hit in 10000 lines\n", qPrintable(folder));
@@ -325,7 +329,6 @@ int main(int argc, char **argv)
     std::printf("peak memory: 10 MB file %ld KB, 100 MB file %ld KB, whole folder %ld KB\n", small, large, all);
 
     // Bytes read by a folder search against the bytes searched.
-    std::array<double, 4> r{};
     inChild([&](std::array<double, 4> &out) {
         const protokan::LogSearch search(options());
         CountingSink sink;

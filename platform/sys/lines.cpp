@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <cstring>
 #include <tuple>
+#include <new>
 #include <utility>
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,7 +19,8 @@ namespace platform::sys {
 namespace {
 
 constexpr std::size_t ChunkSize = 1 << 20;
-constexpr std::size_t BlockSize = 1 << 20;
+constexpr std::size_t BlockSize = 2 << 20;
+constexpr std::size_t FirstBlockSize = 64 << 10;
 // The most line starts reserved ahead (the index still grows past it when a file has more).
 constexpr std::size_t MaxReserved = std::size_t(1) << 25;
 
@@ -202,10 +205,64 @@ QString FileLines::line(qsizetype i, qsizetype maxBytes) const
 
 // Store
 
+namespace {
+
+constexpr std::size_t SpanChunkBytes = 256 << 10;
+
+} // namespace
+
+LineStore::Mapped::Mapped(std::size_t size) : m_data(new char[size]), m_size(size)
+{
+    // Page tables for the whole piece in one call; memory the process had before needs none.
+    const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t from = (std::uintptr_t(m_data) + page - 1) / page * page;
+    const std::uintptr_t to = (std::uintptr_t(m_data) + size) / page * page;
+    if (to > from)
+        ::madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
+}
+
+LineStore::Mapped::Mapped(Mapped &&other) noexcept
+    : m_data(std::exchange(other.m_data, nullptr)), m_size(std::exchange(other.m_size, 0))
+{
+}
+
+LineStore::Mapped &LineStore::Mapped::operator=(Mapped &&other) noexcept
+{
+    std::swap(m_data, other.m_data);
+    std::swap(m_size, other.m_size);
+    return *this;
+}
+
+LineStore::Mapped::~Mapped()
+{
+    delete[] m_data;
+}
+
+LineStore::Span &LineStore::span(std::size_t i) const
+{
+    constexpr std::size_t PerChunk = SpanChunkBytes / sizeof(Span);
+    return reinterpret_cast<Span *>(m_spanChunks[i / PerChunk].data())[i % PerChunk];
+}
+
+void LineStore::pushSpan(const Span &s)
+{
+    constexpr std::size_t PerChunk = SpanChunkBytes / sizeof(Span);
+    if (m_count == m_spanChunks.size() * PerChunk)
+        m_spanChunks.emplace_back(SpanChunkBytes);
+    span(m_count++) = s;
+}
+
+void LineStore::resizeSpans(std::size_t count)
+{
+    constexpr std::size_t PerChunk = SpanChunkBytes / sizeof(Span);
+    m_count = std::min(count, m_count);
+    m_spanChunks.erase(m_spanChunks.begin() + std::ptrdiff_t((m_count + PerChunk - 1) / PerChunk), m_spanChunks.end());
+}
+
 qsizetype LineStore::lineCount() const
 {
     std::lock_guard lock(m_mutex);
-    return qsizetype(m_lines.size());
+    return qsizetype(m_count);
 }
 
 qsizetype LineStore::longestLine() const
@@ -217,20 +274,20 @@ qsizetype LineStore::longestLine() const
 QString LineStore::line(qsizetype i, qsizetype maxBytes) const
 {
     std::lock_guard lock(m_mutex);
-    if (i < 0 || i >= qsizetype(m_lines.size()))
+    if (i < 0 || i >= qsizetype(m_count))
         return QString();
-    const Span &s = m_lines[std::size_t(i)];
+    const Span &s = span(std::size_t(i));
     const std::size_t size = maxBytes >= 0 ? std::min<std::size_t>(s.size, std::size_t(maxBytes)) : s.size;
-    return QString::fromUtf8(m_blocks[s.block].get() + s.offset, qsizetype(size));
+    return QString::fromUtf8(m_blocks[s.block].data() + s.offset, qsizetype(size));
 }
 
 std::string_view LineStore::bytes(qsizetype i) const
 {
     std::lock_guard lock(m_mutex);
-    if (i < 0 || i >= qsizetype(m_lines.size()))
+    if (i < 0 || i >= qsizetype(m_count))
         return {};
-    const Span &s = m_lines[std::size_t(i)];
-    return {m_blocks[s.block].get() + s.offset, s.size};
+    const Span &s = span(std::size_t(i));
+    return {m_blocks[s.block].data() + s.offset, s.size};
 }
 
 void LineStore::setComplete(bool complete)
@@ -254,14 +311,14 @@ void LineStore::appendUtf8(std::string_view bytes)
 
 void LineStore::appendLocked(std::string_view bytes)
 {
-    if (m_blocks.empty() || m_used + bytes.size() > m_blockSizes.back()) {
-        const std::size_t size = std::max(BlockSize, bytes.size());
-        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
-        m_blockSizes.push_back(size);
+    if (m_blocks.empty() || m_used + bytes.size() > m_blocks.back().size()) {
+        // Blocks grow from a small first one, so that a short result takes little memory.
+        const std::size_t size = m_blocks.empty() ? FirstBlockSize : std::min(2 * m_blocks.back().size(), BlockSize);
+        m_blocks.emplace_back(std::max(size, (bytes.size() + 4095) / 4096 * 4096));
         m_used = 0;
     }
-    std::memcpy(m_blocks.back().get() + m_used, bytes.data(), bytes.size());
-    m_lines.push_back({std::uint32_t(m_blocks.size() - 1), std::uint32_t(m_used), std::uint32_t(bytes.size())});
+    std::memcpy(m_blocks.back().data() + m_used, bytes.data(), bytes.size());
+    pushSpan({std::uint32_t(m_blocks.size() - 1), std::uint32_t(m_used), std::uint32_t(bytes.size())});
     m_used += bytes.size();
     m_longest = std::max(m_longest, qsizetype(bytes.size()));
 }
@@ -270,27 +327,27 @@ void LineStore::replace(qsizetype i, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
     std::lock_guard lock(m_mutex);
-    if (i < 0 || i >= qsizetype(m_lines.size()))
+    if (i < 0 || i >= qsizetype(m_count))
         return;
     appendLocked({bytes.constData(), std::size_t(bytes.size())});
-    m_lines[std::size_t(i)] = m_lines.back();
-    m_lines.pop_back();
-    m_replacedEnd = {m_lines[std::size_t(i)].block, m_lines[std::size_t(i)].offset + m_lines[std::size_t(i)].size, 0};
+    const Span moved = span(m_count - 1);
+    resizeSpans(m_count - 1);
+    span(std::size_t(i)) = moved;
+    m_replacedEnd = {moved.block, moved.offset + moved.size, 0};
     ++m_generation;
 }
 
 void LineStore::truncate(qsizetype first)
 {
     std::lock_guard lock(m_mutex);
-    if (first < 0 || first >= qsizetype(m_lines.size()))
+    if (first < 0 || first >= qsizetype(m_count))
         return;
-    Span cut = m_lines[std::size_t(first)];
+    Span cut = span(std::size_t(first));
     // Bytes of replaced lines lie at the end of the store; they stay.
     if (std::tie(m_replacedEnd.block, m_replacedEnd.offset) > std::tie(cut.block, cut.offset))
         cut = m_replacedEnd;
-    m_lines.resize(std::size_t(first));
-    m_blocks.resize(cut.block + 1);
-    m_blockSizes.resize(cut.block + 1);
+    resizeSpans(std::size_t(first));
+    m_blocks.erase(m_blocks.begin() + std::ptrdiff_t(cut.block) + 1, m_blocks.end());
     m_used = cut.offset;
     ++m_generation;
 }
@@ -299,8 +356,8 @@ void LineStore::clear()
 {
     std::lock_guard lock(m_mutex);
     m_blocks.clear();
-    m_blockSizes.clear();
-    m_lines.clear();
+    m_spanChunks.clear();
+    m_count = 0;
     m_used = 0;
     m_longest = 0;
     m_replacedEnd = {};

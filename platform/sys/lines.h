@@ -130,10 +130,31 @@ private:
         std::uint32_t offset;
         std::uint32_t size;
     };
-    std::vector<std::unique_ptr<char[]>> m_blocks;
-    std::vector<std::size_t> m_blockSizes;
+    // Memory taken from the system in one piece and given page tables at once: one system call
+    // instead of a page fault for each page. Not cleared by the program.
+    class Mapped
+    {
+    public:
+        explicit Mapped(std::size_t size);
+        Mapped(Mapped &&other) noexcept;
+        Mapped &operator=(Mapped &&other) noexcept;
+        ~Mapped();
+        char *data() const { return m_data; }
+        std::size_t size() const { return m_size; }
+
+    private:
+        char *m_data = nullptr;
+        std::size_t m_size = 0;
+    };
+    // The spans of the lines, in chunks that never move.
+    Span &span(std::size_t i) const;
+    void pushSpan(const Span &s);
+    void resizeSpans(std::size_t count);
+
+    std::vector<Mapped> m_blocks;
+    std::vector<Mapped> m_spanChunks;
+    std::size_t m_count = 0; // lines
     std::size_t m_used = 0; // bytes used in the last block
-    std::vector<Span> m_lines;
     Span m_replacedEnd{}; // end of the last replacement's bytes
     qsizetype m_longest = 0;
 };

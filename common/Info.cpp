@@ -69,6 +69,9 @@ TFinfo::TFinfo(const QString &title, QWidget *owner) : QWidget(owner, Qt::Window
     setWindowTitle(title);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(ClientWidth, ClientHeight);
+    // The shape lies on the window's own opaque surface, which shows in the margins and beyond
+    // the curved corners; it needs no compositing window manager.
+    setAutoFillBackground(true);
 
     // The shape leaves a strip of 6 pixels at the right and 1 pixel at the bottom.
     Shape1 = make<RoundShape>(this, "Shape1");
@@ -133,9 +136,6 @@ void TFinfo::FormCreate()
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().width() - 270, screen->geometry().height() - 150);
-
-    // Only the contents are painted: the margins beside the shape stay see-through.
-    setAttribute(Qt::WA_TranslucentBackground);
 }
 
 void TFinfo::FormClick()

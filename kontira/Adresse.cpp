@@ -147,8 +147,8 @@ void TFAdresse::buildForm()
     auto *groups = new QHBoxLayout;
     groups->addWidget(GroupBox1, 1);
     groups->addWidget(GroupBox2, 1);
-    auto *details = new QVBoxLayout(Eingabe);
-    details->addWidget(Hinweis);
+    auto *details = new QVBoxLayout(pages.body);
+    details->setContentsMargins(0, 0, 0, 0);
     details->addLayout(groups, 1);
 
     // Page "Übersicht".

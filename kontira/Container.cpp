@@ -15,6 +15,7 @@
 #include "platform/ui/tabs.h"
 #include "platform/ui/toolbar.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,6 +59,14 @@ void takePrice(int zielId, const Field *address, Field *amount)
     if (!q->IsEmpty())
         amount->SetValue(q->FieldByName(QStringLiteral("netto"))->Value());
     q->Close();
+}
+
+// A drop-down as wide as its column gives it, not as its longest entry: a long name does not
+// widen the page.
+void fitToColumn(QComboBox *combo)
+{
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(12);
 }
 
 } // namespace
@@ -130,6 +139,7 @@ void TFContainer::buildForm()
         c->setDataField(QLatin1String(field));
         c->setDataSource(source);
         c->setDropDownCount(15);
+        fitToColumn(c);
         return c;
     };
     auto option = [&](const char *name, const char *editName, const char *field) {
@@ -138,6 +148,7 @@ void TFContainer::buildForm()
         named(c->lineEdit(), editName);
         c->setDataField(QLatin1String(field));
         c->setDataSource(source);
+        fitToColumn(c);
         return c;
     };
     auto dots = [&](const char *name) {
@@ -200,15 +211,17 @@ void TFContainer::buildForm()
     int labelNo = 0;
     auto row = [&](int column, int r, const QString &caption, QWidget *control, QWidget *extra = nullptr) {
         QLabel *label = nullptr;
+        // Label and button beside the field: level with a one-line field, at the top of a memo.
+        const Qt::Alignment level = qobject_cast<DBMemo *>(control) ? Qt::AlignTop : Qt::AlignVCenter;
         if (!caption.isEmpty()) {
             const QByteArray name = "Label" + QByteArray::number(++labelNo);
             label = make<QLabel>(Eingabe, name.constData(), caption);
             label->setBuddy(control);
-            columns->addWidget(label, r, column * 3, Qt::AlignLeft | Qt::AlignTop);
+            columns->addWidget(label, r, column * 3, Qt::AlignLeft | level);
         }
         columns->addWidget(control, r, column * 3 + 1);
         if (extra)
-            columns->addWidget(extra, r, column * 3 + 2, Qt::AlignLeft | Qt::AlignTop);
+            columns->addWidget(extra, r, column * 3 + 2, Qt::AlignLeft | level);
     };
     row(0, 0, QStringLiteral("Datum"), edDatum);
     row(0, 1, QStringLiteral("Pos.-Nr"), edPosnr);
@@ -239,8 +252,8 @@ void TFContainer::buildForm()
     columns->setColumnMinimumWidth(2, 28);
     columns->setHorizontalSpacing(8);
     columns->setRowStretch(12, 1);
-    auto *details = new QVBoxLayout(Eingabe);
-    details->addWidget(Hinweis);
+    auto *details = new QVBoxLayout(pages.body);
+    details->setContentsMargins(0, 0, 0, 0);
     details->addLayout(columns, 1);
 
     // Page "Übersicht".

@@ -7,6 +7,7 @@
 #include "platform/ui/toolbar.h"
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace kontira {
@@ -39,6 +40,15 @@ DetailPages addDetailPages(QWidget *form)
     bold.setBold(true);
     p.note->setFont(bold);
     p.note->setAlignment(Qt::AlignCenter);
+
+    auto *scroller = make<QScrollArea>(p.details, "EingabeScroll");
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    p.body = make<QWidget>(scroller, "EingabeInhalt");
+    scroller->setWidget(p.body);
+    auto *page = new QVBoxLayout(p.details);
+    page->addWidget(p.note);
+    page->addWidget(scroller, 1);
     return p;
 }
 

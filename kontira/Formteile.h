@@ -24,13 +24,15 @@ namespace kontira {
 platform::ui::ComboBox *addModeBox(platform::ui::ToolBar *bar, const QString &hint);
 
 // "PageControl1" with its tabs on the left: "Eingabe" (caption "Details") above "Uebersicht",
-// and on "Eingabe" the note "Hinweis" shown while the window only shows.
+// and on "Eingabe" the note "Hinweis" shown while the window only shows. The page's controls go
+// into "body", below the note, which scrolls where the window is too small for them.
 struct DetailPages
 {
     platform::ui::PageControl *pages;
     QWidget *details;
     QWidget *overview;
     QLabel *note;
+    QWidget *body;
 };
 DetailPages addDetailPages(QWidget *form);
 

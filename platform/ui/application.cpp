@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "activation.h"
 #include "messages.h"
 
 #include "platform/sys/errors.h"
@@ -9,7 +10,10 @@ namespace platform::ui {
 using platform::sys::EAbort;
 using platform::sys::Exception;
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    installWindowActivation(this);
+}
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {

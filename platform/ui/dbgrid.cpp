@@ -4,6 +4,7 @@
 #include "maskedit.h"
 
 #include "platform/db/dataset.h"
+#include "platform/sys/formats.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messages.h"
 
@@ -13,6 +14,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QTimer>
 
 namespace platform::ui {
@@ -508,6 +510,47 @@ Field *DBGrid::SelectedField() const
     return m_model->field(currentIndex().column());
 }
 
+// The display text of the widest value of a date, time or number field, every digit an 8
+// ("88.88.8888", "8.888,88 €"); empty for other fields.
+static QString widestValue(const Field *f)
+{
+    namespace sys = platform::sys;
+    const QString &format = f->DisplayFormat();
+    const QDateTime moment(QDate(2028, 12, 28), QTime(23, 58, 58));
+    const double amount = 8888.88;
+    QString text;
+    switch (f->DataType()) {
+    case platform::db::ftDate:
+        text = format.isEmpty() ? sys::DateToStr(moment.date()) : sys::FormatDateTime(format, moment);
+        break;
+    case platform::db::ftDateTime:
+        text = format.isEmpty() ? sys::DateTimeToStr(moment) : sys::FormatDateTime(format, moment);
+        break;
+    case platform::db::ftTime:
+        text = format.isEmpty() ? sys::TimeToStr(moment.time()) : sys::FormatDateTime(format, moment);
+        break;
+    case platform::db::ftCurrency:
+    case platform::db::ftFloat:
+        if (!format.isEmpty())
+            text = sys::FormatFloat(format, amount);
+        else if (f->Currency() || f->DataType() == platform::db::ftCurrency)
+            text = sys::CurrToStr(amount);
+        else
+            text = sys::FloatToStrPrec(amount, f->Precision());
+        break;
+    case platform::db::ftInteger:
+    case platform::db::ftAutoInc:
+        text = format.isEmpty() ? QString::number(88888) : sys::FormatFloat(format, amount);
+        break;
+    default:
+        return {};
+    }
+    for (QChar &c : text)
+        if (c.isDigit())
+            c = u'8';
+    return text;
+}
+
 void DBGrid::applyColumnWidths()
 {
     QStringList names;
@@ -521,13 +564,22 @@ void DBGrid::applyColumnWidths()
         return;
     m_columnsApplied = signature;
     const int charWidth = fontMetrics().averageCharWidth();
+    // The cell's text margins and its grid line.
+    const int padding = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const Column &col = m_model->column(c);
+        Field *f = m_model->field(c);
         int width = col.Width;
         if (width < 0) {
-            Field *f = m_model->field(c);
             const int chars = f ? std::max<int>(f->DisplayWidth(), int(f->DisplayLabel().size())) : 10;
             width = std::min(chars * charWidth + 8, 300);
+            if (m_options & dgTitles)
+                width = std::max(width, horizontalHeader()->sectionSizeHint(c));
+        }
+        // A date or an amount is never cut, not even in a column given a narrower width.
+        if (const QString widest = f ? widestValue(f) : QString(); !widest.isEmpty()) {
+            const QFontMetrics metrics(col.Font ? *col.Font : font());
+            width = std::max(width, metrics.horizontalAdvance(widest) + padding);
         }
         setColumnWidth(c, width);
     }

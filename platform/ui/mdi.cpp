@@ -118,6 +118,9 @@ MdiFrame::MdiFrame(QWidget *parent) : QMainWindow(parent), m_area(new QMdiArea(t
 {
     m_area->setObjectName(QStringLiteral("ClientArea"));
     m_area->setBackground(palette().brush(QPalette::Dark));
+    // A child becoming active keeps the other children's state; addChild and bringToFront
+    // maximise the one shown when the active child is maximised.
+    m_area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(m_area);
     menuBar()->setNativeMenuBar(false);
     connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
@@ -203,8 +206,16 @@ bool MdiFrame::isClosing(QWidget *form)
     return w && w->isClosed();
 }
 
+bool MdiFrame::activeChildMaximized() const
+{
+    QWidget *form = ActiveMDIChild();
+    auto *w = form ? qobject_cast<QMdiSubWindow *>(form->parentWidget()) : nullptr;
+    return w && w->isVisible() && w->isMaximized();
+}
+
 QMdiSubWindow *MdiFrame::addChild(QWidget *form, bool maximized)
 {
+    maximized = maximized || activeChildMaximized();
     auto *window = new MdiChildWindow;
     // A form given its size keeps it; the MDI area would size the window to the layout's hint.
     const bool sized = form->testAttribute(Qt::WA_Resized);
@@ -268,7 +279,9 @@ void MdiFrame::bringToFront(QWidget *form)
     auto *w = qobject_cast<QMdiSubWindow *>(form->parentWidget());
     if (!w)
         return;
-    if (w->isMinimized())
+    if (w != m_area->activeSubWindow() && !w->isMaximized() && activeChildMaximized())
+        w->showMaximized();
+    else if (w->isMinimized())
         w->showNormal();
     else if (!w->isVisible())
         w->show();

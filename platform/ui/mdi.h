@@ -87,7 +87,8 @@ public:
 
     QMdiArea *mdiArea() const { return m_area; }
 
-    // Puts the form into a new MDI window and shows it (maximised if asked).
+    // Puts the form into a new MDI window and shows it: maximised if asked or while the active
+    // child is maximised, otherwise at the form's size.
     QMdiSubWindow *addChild(QWidget *form, bool maximized = false);
 
     // The single instance held in ref: created by make() on first use, shown and brought to the
@@ -120,6 +121,7 @@ public:
     // The child forms in the order they were created.
     QList<QWidget *> MDIChildren() const;
     int MDIChildCount() const { return int(MDIChildren().size()); }
+    // Shows, raises and activates the form's window; maximised while the active child is.
     void bringToFront(QWidget *form);
 
     // The menu below whose items the open children are listed.
@@ -151,6 +153,7 @@ protected:
 
 private:
     static bool isClosing(QWidget *form);
+    bool activeChildMaximized() const;
     // Deactivation of the active child: by another child, or by another window of the program.
     void childActivated(QMdiSubWindow *window);
     void focusWindowChanged(QWindow *window);

@@ -4,7 +4,18 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 namespace platform::ui {
+
+// A panel before the last keeps its width, widened to show its whole text.
+static void fitPanel(QLabel *panel)
+{
+    // The label's size hint takes in its minimum width: measured free of it.
+    panel->setMinimumWidth(0);
+    panel->setMaximumWidth(QWIDGETSIZE_MAX);
+    panel->setFixedWidth(std::max(panel->property("panelWidth").toInt(), panel->sizeHint().width()));
+}
 
 StatusBar::StatusBar(QWidget *parent) : QStatusBar(parent)
 {
@@ -17,7 +28,7 @@ int StatusBar::addPanel(int width, const QString &text)
     if (!m_panels.isEmpty()) {
         QLabel *last = m_panels.last();
         removeWidget(last);
-        last->setFixedWidth(last->property("panelWidth").toInt());
+        fitPanel(last);
         addWidget(last, 0);
         last->show();
     }
@@ -47,7 +58,10 @@ QString StatusBar::panelText(int index) const
 
 void StatusBar::setPanelText(int index, const QString &text)
 {
-    checked(index)->setText(text);
+    QLabel *label = checked(index);
+    label->setText(text);
+    if (label != m_panels.last())
+        fitPanel(label);
 }
 
 int StatusBar::panelWidth(int index) const

@@ -1,5 +1,6 @@
 #pragma once
-// Status bar with fixed-width panels addressed by index (the last one takes the rest).
+// Status bar with fixed-width panels addressed by index (the last one takes the rest); a panel
+// is widened where its text would not fit.
 
 #include <QStatusBar>
 

@@ -73,8 +73,11 @@ void ToolBar::setUp(ToolButton *button)
 {
     button->setAutoRaise(m_flat);
     button->setToolButtonStyle(toolButtonStyle());
-    if (m_buttonWidth > 0)
-        button->setFixedWidth(m_buttonWidth);
+    // The width is the least a button takes; a longer caption widens it.
+    if (m_buttonWidth > 0) {
+        button->setMinimumWidth(m_buttonWidth);
+        button->setSizePolicy(QSizePolicy::Fixed, button->sizePolicy().verticalPolicy());
+    }
     connect(this, &QToolBar::toolButtonStyleChanged, button, &QToolButton::setToolButtonStyle,
             Qt::UniqueConnection);
 }

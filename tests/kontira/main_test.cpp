@@ -1,8 +1,11 @@
 #include "fixture.h"
 
+#include "kontira/Adresse.h"
 #include "kontira/Container.h"
 #include "kontira/Daten.h"
+#include "kontira/Optionen.h"
 #include "kontira/Update.h"
+#include "kontira/Ziele.h"
 #include "kontira/main.h"
 
 #include "common/Info.h"
@@ -11,6 +14,7 @@
 #include "platform/sys/paths.h"
 #include "platform/ui/statusbar.h"
 #include "platform/ui/toolbar.h"
+#include "support/mdiwindows.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -69,6 +73,34 @@ TEST_F(KontiraTest, MainWindowWithJobWindowMenusToolBarAndStatus)
     ASSERT_TRUE(testsupport::click(Fmain, "Container1"));
     EXPECT_EQ(FContainer.data(), first);
     EXPECT_EQ(Fmain->MDIChildCount(), 1);
+    EXPECT_EQ(messages().count(), 0);
+}
+
+TEST_F(KontiraTest, DataWindowsOpenMaximisedBesideTheMaximisedJobWindow)
+{
+    start();
+    ASSERT_TRUE(FContainer);
+    QWidget *previous = FContainer;
+    struct Case
+    {
+        const char *item;
+        std::function<QWidget *()> form;
+    };
+    const Case cases[] = {
+        {"TBAdressen", [] { return kontira::FAdresse.data(); }},
+        {"Ortebearbeiten1", [] { return kontira::FZiele.data(); }},
+        {"Optionen1", [] { return kontira::FOptionen.data(); }},
+        {"TBCtr", [] { return FContainer.data(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.item);
+        ASSERT_TRUE(testsupport::click(Fmain, c.item));
+        ASSERT_TRUE(c.form());
+        EXPECT_EQ(Fmain->ActiveMDIChild(), c.form());
+        EXPECT_TRUE(testsupport::maximisedChild(Fmain, c.form()));
+        EXPECT_TRUE(testsupport::maximisedChild(Fmain, previous)) << "the previous one behind";
+        previous = c.form();
+    }
     EXPECT_EQ(messages().count(), 0);
 }
 

@@ -6,12 +6,15 @@
 #include "trassel/Main.h"
 #include "trassel/Zeitraum.h"
 #include "trassel/beAnzahlzuege.h"
+#include "trassel/wochenauswertung.h"
 
 #include "common/Report.h"
 #include "platform/report/preview.h"
 #include "platform/report/printer.h"
 #include "platform/sys/clock.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -121,6 +124,32 @@ TEST_F(AnzahlZuege, MonthButtonsSetPeriodAndTitle)
     EXPECT_EQ(dialog.von->Text(), "01.08.2007");
     EXPECT_EQ(dialog.Titel->Text(), "Anzahl der Züge 01.08.2007 - 31.08.2007");
     EXPECT_EQ(messages().count(), 0);
+}
+
+TEST_F(AnzahlZuege, PreviewComesToTheFrontOverTheWeeklyEvaluation)
+{
+    addMay();
+    start({"/editor"});
+    FMain->activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(testsupport::click(FMain, "Wochenauswertung1"));
+    ASSERT_TRUE(trassel::FWochenauswertung);
+    QApplication::processEvents();
+    QPointer<QWidget> preview, active, focus;
+    host.onPreview = [&](ReportPrinter &) {
+        // What the user sees once the window system has done its part.
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        preview = common::PrevForm.data();
+        active = QApplication::activeWindow();
+        focus = QApplication::focusWidget();
+    };
+    count();
+    ASSERT_EQ(host.runs, 1);
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(active, preview);
+    ASSERT_TRUE(focus);
+    EXPECT_EQ(focus->window(), preview.data());
 }
 
 TEST_F(AnzahlZuege, SummaryViewCountsEachTrainAndTerminal)

@@ -3,12 +3,15 @@
 #include "trassel/Daten.h"
 #include "trassel/Main.h"
 #include "trassel/Start.h"
+#include "trassel/Stammdaten.h"
+#include "trassel/wochenauswertung.h"
 #include "trassel/Zug.h"
 
 #include "common/Info.h"
 #include "common/Report.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/paths.h"
+#include "support/mdiwindows.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -75,6 +78,25 @@ TEST_F(TrasselTest, SwitchesDecideModeWindowAndMenus)
         EXPECT_FALSE(FMain);
         EXPECT_FALSE(fzug);
     }
+    EXPECT_EQ(messages().count(), 0);
+}
+
+TEST_F(TrasselTest, WindowsOpenMaximisedBesideTheMaximisedTimetable)
+{
+    start({"/editor"});
+    ASSERT_TRUE(fzug);
+    EXPECT_TRUE(testsupport::maximisedChild(FMain, fzug));
+    ASSERT_TRUE(testsupport::click(FMain, "Stammdaten1"));
+    ASSERT_TRUE(trassel::FStammdaten);
+    EXPECT_TRUE(testsupport::maximisedChild(FMain, trassel::FStammdaten));
+    EXPECT_TRUE(testsupport::maximisedChild(FMain, fzug)) << "still maximised behind";
+    ASSERT_TRUE(testsupport::click(FMain, "Wochenauswertung1"));
+    ASSERT_TRUE(trassel::FWochenauswertung);
+    EXPECT_TRUE(testsupport::maximisedChild(FMain, trassel::FWochenauswertung));
+    EXPECT_TRUE(testsupport::maximisedChild(FMain, trassel::FStammdaten));
+    ASSERT_TRUE(testsupport::click(FMain, "Zeitplan1"));
+    EXPECT_EQ(FMain->ActiveMDIChild(), fzug.data());
+    EXPECT_TRUE(testsupport::maximisedChild(FMain, fzug));
     EXPECT_EQ(messages().count(), 0);
 }
 

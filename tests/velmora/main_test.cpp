@@ -11,6 +11,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/messages.h"
+#include "support/mdiwindows.h"
 
 #include <QFile>
 #include <QLabel>
@@ -131,6 +132,31 @@ TEST_F(VelmoraTest, DataWindowsExistOnceAndAreMadeAfreshAfterClosing)
     EXPECT_TRUE(click(FMain, "Schlieen1"));
     EXPECT_TRUE(FMain->isVisible());
     EXPECT_EQ(messages().count(), 0);
+}
+
+TEST_F(VelmoraTest, WindowsOpenMaximisedBesideAMaximisedOne)
+{
+    start();
+    ASSERT_TRUE(click(FMain, "Verbrauch1"));
+    QWidget *previous = FMain->ActiveMDIChild();
+    ASSERT_TRUE(previous);
+    EXPECT_TRUE(testsupport::maximisedChild(FMain, previous));
+    for (const char *item : {"Fahrzeuge1", "Reparaturen1", "HerstellerVerbrauchsstoffe1", "GrafikVerbrauch1", "Einzelteile1"}) {
+        SCOPED_TRACE(item);
+        ASSERT_TRUE(click(FMain, item));
+        QWidget *front = FMain->ActiveMDIChild();
+        ASSERT_TRUE(front);
+        EXPECT_NE(front, previous);
+        EXPECT_TRUE(testsupport::maximisedChild(FMain, front));
+        EXPECT_TRUE(testsupport::maximisedChild(FMain, previous)) << "the previous one behind";
+        previous = front;
+    }
+    EXPECT_EQ(FMain->MDIChildCount(), 6);
+    // Tiled, every window is in its frame again.
+    ASSERT_TRUE(click(FMain, "Nebeneinander1"));
+    for (QWidget *form : FMain->MDIChildren())
+        EXPECT_FALSE(static_cast<QMdiSubWindow *>(form->parentWidget())->isMaximized());
+    EXPECT_EQ(messages().count(), 0) << messages().texts().join(u'\n').toStdString();
 }
 
 TEST_F(VelmoraTest, TilingAndTheWindowMenu)

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -85,6 +86,22 @@ TEST(TFinfo, ClickOnTheFreeMarginClosesAndFreesIt)
         EXPECT_TRUE(info.isNull()) << at.x() << "," << at.y();
         delete info;
     }
+}
+
+TEST(TFinfo, DrawnOpaqueAroundItsCurvedShape)
+{
+    TFinfo info("Trassel");
+    info.show();
+    EXPECT_FALSE(info.testAttribute(Qt::WA_TranslucentBackground));
+    const QImage image = info.grab().toImage();
+    const QColor surface = info.palette().color(QPalette::Window);
+    // The corners beyond the curve and the margins show the window's surface, never black.
+    for (const QPoint at : {QPoint(0, 0), QPoint(251, 0), QPoint(0, 86), QPoint(255, 40), QPoint(100, 87)}) {
+        SCOPED_TRACE(QStringLiteral("%1,%2").arg(at.x()).arg(at.y()).toStdString());
+        EXPECT_EQ(image.pixelColor(at).alpha(), 255);
+        EXPECT_EQ(image.pixelColor(at).rgb(), surface.rgb());
+    }
+    EXPECT_EQ(image.pixelColor(20, 80).rgb(), QColor(0xC0, 0xC0, 0xC0).rgb()) << "the silver shape";
 }
 
 TEST(TFinfo, ClickOnShapeTitleOrProgressDoesNothing)

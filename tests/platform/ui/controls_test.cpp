@@ -15,7 +15,9 @@
 #include "support/seams.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -308,6 +310,44 @@ TEST(StatusBar, PanelsByIndex)
     EXPECT_EQ(bar.panelText(1), "Aktualisiert: 14:05:09 Uhr");
     EXPECT_EQ(bar.panelWidth(0), 125);
     EXPECT_THROW(bar.setPanelText(2, "x"), platform::sys::EListError);
+}
+
+TEST(StatusBar, FixedPanelsShowTheirWholeText)
+{
+    StatusBar bar;
+    bar.addPanel(40, "ZEB Containerdispo");
+    bar.addPanel(50);
+    bar.addPanel(30);
+    bar.resize(600, 24);
+    bar.show();
+    QApplication::processEvents();
+    auto wholeText = [](QLabel *panel) {
+        return panel->contentsRect().width() >= panel->fontMetrics().horizontalAdvance(panel->text());
+    };
+    EXPECT_TRUE(wholeText(bar.panel(0)));
+    EXPECT_EQ(bar.panelWidth(0), 40) << "the width given stays the panel's width";
+    bar.setPanelText(1, "Gesamtverspätung: 1234 Minuten");
+    QApplication::processEvents();
+    EXPECT_TRUE(wholeText(bar.panel(1))) << "a text set later widens its panel";
+    bar.setPanelText(1, "x");
+    QApplication::processEvents();
+    EXPECT_EQ(bar.panel(1)->width(), 50) << "never narrower than given";
+}
+
+TEST(ToolBar, ButtonWidthIsTheLeastACaptionGets)
+{
+    ToolBar bar;
+    bar.setShowCaptions(true);
+    bar.setButtonWidth(85);
+    const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+    ToolButton *shortOne = bar.addButton("TBCtr", "Ctr", {}, icon);
+    ToolButton *longOne = bar.addButton("TBAbrechnung", "Abrechnungslauf", {}, icon);
+    bar.resize(800, 40);
+    bar.show();
+    QApplication::processEvents();
+    EXPECT_EQ(shortOne->width(), 85);
+    EXPECT_GE(longOne->width(), longOne->sizeHint().width()) << "the caption is not cut";
+    EXPECT_GT(longOne->width(), 85);
 }
 
 TEST(ToolBar, DropDownButtonFaceRunsItsHandlerArrowHasTheMenu)

@@ -152,6 +152,82 @@ TEST(MdiFrame, ChildKeepsTheSizeItsFormWasGiven)
     EXPECT_TRUE(frame.ShowChild(plain, [] { return new Child("ohne"); })->isVisible());
 }
 
+// A maximised child fills the client area; a normal one has its frame around the form.
+static void expectMaximized(MdiFrame &frame, QWidget *form, const char *what)
+{
+    QMdiSubWindow *w = qobject_cast<QMdiSubWindow *>(form->parentWidget());
+    ASSERT_TRUE(w) << what;
+    EXPECT_TRUE(w->isMaximized()) << what;
+    EXPECT_TRUE(w->isVisible()) << what;
+    EXPECT_EQ(w->geometry(), frame.mdiArea()->viewport()->rect()) << what;
+}
+
+static void expectFramed(QWidget *form, const QSize &size, const char *what)
+{
+    QMdiSubWindow *w = qobject_cast<QMdiSubWindow *>(form->parentWidget());
+    ASSERT_TRUE(w) << what;
+    EXPECT_FALSE(w->isMaximized()) << what;
+    EXPECT_EQ(form->size(), size) << what;
+    EXPECT_GT(form->y(), 0) << what << ": a title bar above the form";
+    EXPECT_TRUE(w->geometry().contains(form->geometry().translated(w->pos()))) << what;
+}
+
+TEST(MdiFrame, NextToAMaximisedChildNewAndReshownChildrenOpenMaximised)
+{
+    Frame frame;
+    QPointer<Child> zeitplan, stammdaten, auswertung;
+    auto sized = [](const char *caption) {
+        return [caption] {
+            auto *c = new Child(caption);
+            c->resize(400, 250);
+            return c;
+        };
+    };
+    frame.ShowChild(zeitplan, sized("Zeitplan"), true);
+    frame.ShowChild(stammdaten, sized("Stammdaten"));
+    expectMaximized(frame, stammdaten, "new child beside a maximised one");
+    expectMaximized(frame, zeitplan, "the previous one behind it");
+    EXPECT_EQ(frame.ActiveMDIChild(), stammdaten);
+    frame.ShowChild(auswertung, sized("Auswertung"));
+    expectMaximized(frame, auswertung, "third child");
+    expectMaximized(frame, stammdaten, "second child behind");
+
+    // Brought back to the front through the window menu or its own menu item.
+    frame.ShowChild(zeitplan, sized("Zeitplan"));
+    EXPECT_EQ(frame.ActiveMDIChild(), zeitplan);
+    expectMaximized(frame, zeitplan, "re-shown child");
+    expectMaximized(frame, auswertung, "previous child behind the re-shown one");
+
+    // Closing the front child leaves the next one maximised.
+    zeitplan->Close();
+    flushDeletes();
+    ASSERT_TRUE(frame.ActiveMDIChild());
+    expectMaximized(frame, frame.ActiveMDIChild(), "the child that comes to the front");
+
+    // Tiling and cascading still lay out every child in its frame.
+    frame.TileHorizontal();
+    for (QWidget *form : frame.MDIChildren())
+        EXPECT_FALSE(static_cast<QMdiSubWindow *>(form->parentWidget())->isMaximized());
+    frame.Cascade();
+    QList<QPoint> corners;
+    for (QWidget *form : frame.MDIChildren()) {
+        auto *w = static_cast<QMdiSubWindow *>(form->parentWidget());
+        EXPECT_FALSE(w->isMaximized());
+        EXPECT_GT(form->y(), 0);
+        corners << w->pos();
+    }
+    ASSERT_EQ(corners.size(), 2);
+    EXPECT_NE(corners[0], corners[1]) << "cascaded, not on top of each other";
+
+    // Beside a normal child, a new one opens at its own size in its frame.
+    stammdaten->Close();
+    flushDeletes();
+    QPointer<Child> grafik;
+    frame.ShowChild(grafik, sized("Grafik"));
+    expectFramed(grafik, QSize(400, 250), "new child beside a normal one");
+    expectFramed(auswertung, auswertung->size(), "the normal one behind");
+}
+
 TEST(MdiFrame, WindowMenuListsTheOpenChildren)
 {
     Frame frame;

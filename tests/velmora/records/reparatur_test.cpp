@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QTest>
 
 using namespace velmoratest;
@@ -399,6 +400,53 @@ TEST_F(RecordsTest, TheThreeWindowsOpenOnTheBuiltDemoData)
     EXPECT_FALSE(velmora::FVerbrauch->vbox->Items().isEmpty());
     EXPECT_FALSE(Freparatur->Fahrzeug->IsEmpty());
     EXPECT_FALSE(velmora::Feinzelteile->Austausch->IsEmpty());
+    EXPECT_EQ(messages().count(), 0) << messages().texts().join(u'\n').toStdString();
+}
+
+TEST_F(RecordsTest, DateAndAmountColumnsShowWholeValuesOnTheDemoData)
+{
+    const QString demo = QStringLiteral(VELMORA_DEMO_DIR "/daten/zeb.db");
+    ASSERT_TRUE(QFile::remove(m_db));
+    ASSERT_TRUE(QFile::copy(demo, m_db));
+    QFile(m_db).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    start();
+    for (const char *item : {"Verbrauch1", "Reparaturen1", "Einzelteile1"})
+        ASSERT_TRUE(testsupport::click(FMain, item));
+    const QList<platform::ui::DBGrid *> grids = {
+        velmora::FVerbrauch->DBGrid2, velmora::FVerbrauch->DBGrid3, velmora::FVerbrauch->DBGrid4,
+        Freparatur->DBGrid2,          Freparatur->TabelleEinzelteile, velmora::Feinzelteile->DBGrid1,
+        velmora::Feinzelteile->DBGrid2,
+    };
+    int dates = 0, amounts = 0;
+    for (platform::ui::DBGrid *grid : grids) {
+        ASSERT_TRUE(grid);
+        const QFontMetrics metrics(grid->font());
+        // The cell's text margins on both sides.
+        const int margins = 4;
+        for (int c = 0; c < grid->dataModel()->columnCount(); ++c) {
+            const platform::db::Field *f = grid->dataModel()->field(c);
+            if (!f)
+                continue;
+            SCOPED_TRACE((grid->objectName() + u' ' + f->FieldName()).toStdString());
+            QString widest;
+            if (f->DataType() == platform::db::ftDate || f->DataType() == platform::db::ftDateTime) {
+                widest = QStringLiteral("88.88.8888");
+                ++dates;
+            } else if (f->DataType() == platform::db::ftCurrency || f->Currency()) {
+                widest = QStringLiteral("8.888,88 €");
+                ++amounts;
+            }
+            if (!widest.isEmpty())
+                EXPECT_GE(grid->columnWidth(c), metrics.horizontalAdvance(widest) + margins);
+            if (grid->dataModel()->column(c).Width < 0)
+                EXPECT_GE(grid->columnWidth(c),
+                          grid->horizontalHeader()->fontMetrics().horizontalAdvance(
+                              grid->model()->headerData(c, Qt::Horizontal).toString()))
+                    << "the title";
+        }
+    }
+    EXPECT_GE(dates, 4);
+    EXPECT_GE(amounts, 3);
     EXPECT_EQ(messages().count(), 0) << messages().texts().join(u'\n').toStdString();
 }
 

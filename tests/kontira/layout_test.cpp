@@ -105,8 +105,11 @@ void expectAllReachable(QWidget *window)
 }
 
 // A label with a field stands to the left of it, level with it.
-void expectLabelsBeside(QWidget *form)
+void expectLabelsBeside(QWidget *form, QTabWidget *pages = nullptr)
 {
+    // On the details page.
+    if (pages)
+        QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(0).center());
     int labels = 0;
     for (QLabel *label : form->findChildren<QLabel *>()) {
         QWidget *field = label->buddy();
@@ -142,16 +145,12 @@ TEST_F(KontiraTest, EveryWindowIsUsableOnAScreenOf800By600)
 
     ASSERT_TRUE(kontira::FContainer);
     expectAllReachable(kontira::FContainer);
-    QTest::mouseClick(kontira::FContainer->PageControl1->tabBar(), Qt::LeftButton, {},
-                      kontira::FContainer->PageControl1->tabBar()->tabRect(0).center());
-    expectLabelsBeside(kontira::FContainer);
+    expectLabelsBeside(kontira::FContainer, kontira::FContainer->PageControl1);
 
     ASSERT_TRUE(testsupport::click(Fmain, "TBAdressen"));
     ASSERT_TRUE(kontira::FAdresse);
     expectAllReachable(kontira::FAdresse);
-    QTest::mouseClick(kontira::FAdresse->PageControl1->tabBar(), Qt::LeftButton, {},
-                      kontira::FAdresse->PageControl1->tabBar()->tabRect(0).center());
-    expectLabelsBeside(kontira::FAdresse);
+    expectLabelsBeside(kontira::FAdresse, kontira::FAdresse->PageControl1);
 
     ASSERT_TRUE(testsupport::click(Fmain, "Ortebearbeiten1"));
     ASSERT_TRUE(kontira::FZiele);

@@ -8,6 +8,8 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/textfile.h"
 
+#include <QFile>
+
 namespace velmoratest {
 
 void RecordsTest::SetUp()
@@ -31,6 +33,18 @@ void RecordsTest::start()
     velmora::CreateForms();
     ASSERT_TRUE(velmora::FMain);
     ASSERT_TRUE(velmora::Data);
+}
+
+void RecordsTest::openRecordWindowsOnTheDemoData()
+{
+    const QString demo = QStringLiteral(VELMORA_DEMO_DIR "/daten/zeb.db");
+    ASSERT_TRUE(QFile::exists(demo));
+    ASSERT_TRUE(QFile::remove(m_db));
+    ASSERT_TRUE(QFile::copy(demo, m_db));
+    QFile(m_db).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    start();
+    for (const char *item : {"Verbrauch1", "Reparaturen1", "Einzelteile1"})
+        ASSERT_TRUE(testsupport::click(velmora::FMain, item));
 }
 
 void RecordsTest::TearDown()

@@ -23,6 +23,9 @@ protected:
 
     // Runs the start sequence (main window and data module).
     void start();
+    // Starts on a copy of the built demo database and opens the consumption, repair and parts
+    // windows.
+    void openRecordWindowsOnTheDemoData();
 };
 
 } // namespace velmoratest

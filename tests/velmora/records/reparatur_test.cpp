@@ -387,14 +387,7 @@ TEST_F(RecordsTest, PartsWindowListsEveryPartByNameWithItsInvoice)
 
 TEST_F(RecordsTest, TheThreeWindowsOpenOnTheBuiltDemoData)
 {
-    const QString demo = QStringLiteral(VELMORA_DEMO_DIR "/daten/zeb.db");
-    ASSERT_TRUE(QFile::exists(demo));
-    ASSERT_TRUE(QFile::remove(m_db));
-    ASSERT_TRUE(QFile::copy(demo, m_db));
-    QFile(m_db).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    start();
-    for (const char *item : {"Verbrauch1", "Reparaturen1", "Einzelteile1"})
-        ASSERT_TRUE(testsupport::click(FMain, item));
+    openRecordWindowsOnTheDemoData();
     EXPECT_EQ(FMain->MDIChildCount(), 3);
     EXPECT_FALSE(velmora::FVerbrauch->Fahrzeug->IsEmpty());
     EXPECT_FALSE(velmora::FVerbrauch->vbox->Items().isEmpty());
@@ -405,13 +398,7 @@ TEST_F(RecordsTest, TheThreeWindowsOpenOnTheBuiltDemoData)
 
 TEST_F(RecordsTest, DateAndAmountColumnsShowWholeValuesOnTheDemoData)
 {
-    const QString demo = QStringLiteral(VELMORA_DEMO_DIR "/daten/zeb.db");
-    ASSERT_TRUE(QFile::remove(m_db));
-    ASSERT_TRUE(QFile::copy(demo, m_db));
-    QFile(m_db).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    start();
-    for (const char *item : {"Verbrauch1", "Reparaturen1", "Einzelteile1"})
-        ASSERT_TRUE(testsupport::click(FMain, item));
+    openRecordWindowsOnTheDemoData();
     const QList<platform::ui::DBGrid *> grids = {
         velmora::FVerbrauch->DBGrid2, velmora::FVerbrauch->DBGrid3, velmora::FVerbrauch->DBGrid4,
         Freparatur->DBGrid2,          Freparatur->TabelleEinzelteile, velmora::Feinzelteile->DBGrid1,

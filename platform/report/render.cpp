@@ -1,5 +1,7 @@
 #include "render.h"
 
+#include "textmetrics.h"
+
 #include "platform/sys/errors.h"
 
 #include <QFile>
@@ -16,36 +18,47 @@ QPageLayout pageLayoutOf(const PageList &pages)
                        pages.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
 }
 
+namespace {
+
+QRectF scaled(const QRectF &mm, double perMm)
+{
+    return QRectF(mm.x() * perMm, mm.y() * perMm, mm.width() * perMm, mm.height() * perMm);
+}
+
+} // namespace
+
 void renderPage(QPainter &painter, const Page &page, double pixelsPerMm)
 {
     const double dpiY = painter.device() ? painter.device()->logicalDpiY() : 96;
-    auto px = [pixelsPerMm](const QRectF &mm) {
-        return QRectF(mm.x() * pixelsPerMm, mm.y() * pixelsPerMm, mm.width() * pixelsPerMm,
-                      mm.height() * pixelsPerMm);
-    };
+    auto px = [pixelsPerMm](const QRectF &mm) { return scaled(mm, pixelsPerMm); };
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     for (const PageItem &item : page.items) {
         switch (item.kind) {
         case PageItem::Kind::Text: {
+            // Laid out at the resolution the text was measured at and scaled to the device, so
+            // that the text keeps its measured width at every zoom (a small font on screen would
+            // otherwise grow with its advances rounded to whole pixels).
+            const double layoutPerMm = textLayoutPixelsPerMm();
+            painter.save();
+            painter.scale(pixelsPerMm / layoutPerMm, pixelsPerMm / layoutPerMm);
             QFont f = item.font;
             // Point size for this device so that the text keeps its size in millimetres.
-            f.setPointSizeF(item.font.pointSizeF() * pixelsPerMm * 25.4 / dpiY);
+            f.setPointSizeF(item.font.pointSizeF() * layoutPerMm * 25.4 / dpiY);
             painter.setFont(f);
             painter.setPen(Qt::black);
-            const QRectF r = px(item.rect);
+            const QRectF r = scaled(item.rect, layoutPerMm);
             if (item.clip)
                 painter.setClipRect(r);
-            const double lh = item.lineHeight * pixelsPerMm;
+            const double lh = item.lineHeight * layoutPerMm;
             const Qt::Alignment h = item.alignment & Qt::AlignHorizontal_Mask;
             for (int i = 0; i < item.lines.size(); ++i) {
                 const QRectF lr(r.x(), r.y() + i * lh, r.width(), lh);
                 painter.drawText(lr, int(h | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip),
                                  item.lines[i]);
             }
-            if (item.clip)
-                painter.setClipping(false);
+            painter.restore();
             break;
         }
         case PageItem::Kind::Line:

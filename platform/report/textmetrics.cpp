@@ -54,6 +54,11 @@ double textWidthMm(const QFont &font, const QString &text)
     return metrics(font).horizontalAdvance(text) * MmPerPixel;
 }
 
+double textLayoutPixelsPerMm()
+{
+    return 1 / MmPerPixel;
+}
+
 double lineHeightMm(const QFont &font)
 {
     return metrics(font).height() * MmPerPixel;

@@ -13,6 +13,8 @@ QFont reportFont(const QString &family, double pointSize, bool bold = false, boo
                  bool underline = false);
 
 double textWidthMm(const QFont &font, const QString &text);
+// Pixels to the millimetre of the resolution texts are measured at; rendering lays text out there.
+double textLayoutPixelsPerMm();
 double lineHeightMm(const QFont &font);
 // Breaks text into lines no wider than width: at blanks, inside a word only when the word alone
 // is wider; line breaks in the text are kept.

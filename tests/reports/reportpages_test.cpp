@@ -51,20 +51,14 @@ public:
     {
         switch (p) {
         case Program::Kontira:
-            m_dir = std::make_unique<testsupport::ProgramFolder>(QStringLiteral("kontira"));
-            m_db = copy(QStringLiteral("kontira/kontira.db"), QStringLiteral("kontira.db"));
-            for (const char *name : {"AbrechnungErstellen.txt", "berichtcontainer.txt", "berichtzeb.txt"})
-                copySql(QStringLiteral("kontira"), QLatin1String(name));
-            m_dir->writeText(QStringLiteral("kontira.ini"), QStringLiteral("[db]\nmain=") + m_db + u'\n');
+            folderWithSettings(QStringLiteral("kontira"), QStringLiteral("kontira.db"),
+                {"AbrechnungErstellen.txt", "berichtcontainer.txt", "berichtzeb.txt"});
             platform::sys::setArguments({m_dir->programFile()});
             platform::ui::guarded([&] { m_started = kontira::CreateForms(); });
             break;
         case Program::Trassel:
-            m_dir = std::make_unique<testsupport::ProgramFolder>(QStringLiteral("trassel"));
-            m_db = copy(QStringLiteral("trassel/trassel.db"), QStringLiteral("trassel.db"));
-            for (const char *name : {"tagesdaten.sql", "tagesstart.sql", "anzahlzuege.sql"})
-                copySql(QStringLiteral("trassel"), QLatin1String(name));
-            m_dir->writeText(QStringLiteral("trassel.ini"), QStringLiteral("[db]\nmain=") + m_db + u'\n');
+            folderWithSettings(QStringLiteral("trassel"), QStringLiteral("trassel.db"),
+                {"tagesdaten.sql", "tagesstart.sql", "anzahlzuege.sql"});
             common::InitQtools();
             platform::sys::setArguments({m_dir->programFile(), QStringLiteral("/editor")});
             m_started = trassel::StartUp();
@@ -100,6 +94,15 @@ public:
     }
 
 private:
+    // The program folder with the demo database, the sql texts and the settings file naming it.
+    void folderWithSettings(const QString &program, const QString &db, std::initializer_list<const char *> sql)
+    {
+        m_dir = std::make_unique<testsupport::ProgramFolder>(program);
+        m_db = copy(program + u'/' + db, db);
+        for (const char *name : sql)
+            copySql(program, QLatin1String(name));
+        m_dir->writeText(program + QStringLiteral(".ini"), QStringLiteral("[db]\nmain=") + m_db + u'\n');
+    }
     QString copy(const QString &from, const QString &to) const
     {
         const QString path = m_dir->file(to);

@@ -10,6 +10,8 @@
 #include "support/seams.h"
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -234,4 +236,42 @@ TEST(ReportOutput, PreviewControlRefusesPagesAndZoomsOutOfRange)
     EXPECT_LE(297 * preview.logicalDpiX() / 25.4 * preview.Zoom() / 100, preview.viewport()->width());
     EXPECT_LE(210 * preview.logicalDpiY() / 25.4 * preview.Zoom() / 100, preview.viewport()->height());
     preview.grab(); // draws without trouble
+}
+
+// At the preview's small zooms the text is drawn as wide as it was measured: a text laid out to
+// its width stays inside its rectangle on screen too, so neighbours do not touch.
+TEST(ReportOutput, TextIsDrawnAsWideAsItWasMeasured)
+{
+    PageItem item;
+    item.text = QStringLiteral("Weser-Ems Fuhrunternehmen und Containerlogistik GmbH & Co. KG");
+    item.lines = QStringList{item.text};
+    item.font = reportFont("Arial", 10);
+    item.lineHeight = lineHeightMm(item.font);
+    item.rect = QRectF(2, 2, textWidthMm(item.font, item.text), item.lineHeight);
+    Page page;
+    page.items.append(item);
+    for (const double pixelsPerMm : {96 / 25.4 * 0.5, 96 / 25.4, 96 / 25.4 * 1.5, 600 / 25.4}) {
+        SCOPED_TRACE(pixelsPerMm);
+        QImage image(int((item.rect.right() + 4) * pixelsPerMm), int(10 * pixelsPerMm), QImage::Format_RGB32);
+        image.setDotsPerMeterX(96 / 0.0254);
+        image.setDotsPerMeterY(96 / 0.0254);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            renderPage(painter, page, pixelsPerMm);
+        }
+        int left = image.width(), right = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 160) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_GE(right, 0);
+        // Glyph edges may reach a pixel either side of their advance.
+        EXPECT_GE(left, item.rect.left() * pixelsPerMm - 2);
+        EXPECT_LE(right, item.rect.right() * pixelsPerMm + 2);
+        EXPECT_GE(right, item.rect.right() * pixelsPerMm - 0.05 * item.rect.width() * pixelsPerMm)
+            << "drawn much narrower";
+    }
 }

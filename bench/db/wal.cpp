@@ -2,9 +2,13 @@
 // and a reader refreshing a 1,000-row query 200 times (5 ms apart). Prints the reader's longest
 // refresh and the failures on both sides, once with the rollback journal and once with the
 // write-ahead log.
-// The program starts itself as the writer and the reader: bench_db_wal writer|reader <file> <wal> <start>
+// Then two writers in the log mode: the same writer back to back and a saver posting one new row
+// through a table 200 times (5 ms apart). Prints each writer's longest wait and failures, once
+// with SQLite's own busy handler and once with the connection's.
+// The program starts itself as each role: bench_db_wal writer|reader|saver <file> <wal> <start> sqlite|own
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/db/table.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/errors.h"
 
@@ -29,6 +33,7 @@ namespace {
 constexpr int Rows = 1000;
 constexpr int Writes = 1000;
 constexpr int Refreshes = 200;
+constexpr int Saves = 200;
 // Between two refreshes, so that the reader's run spans the writer's.
 constexpr int Pause = 5;
 
@@ -123,24 +128,64 @@ int reader(Connection &db, qint64 start)
     return 0;
 }
 
-int child(const QString &role, const QString &path, bool wal, qint64 start)
+// Prints: failures, seconds taken, longest save in ms, median save in ms.
+int saver(Connection &db, qint64 start)
+{
+    Table t;
+    t.SetDatabase(&db);
+    t.SetTableName(QStringLiteral("Posten"));
+    t.Open();
+    waitUntil(start);
+    int failures = 0;
+    std::vector<double> times;
+    QElapsedTimer all;
+    all.start();
+    for (int i = 0; i < Saves; ++i) {
+        t.Append();
+        t.FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("Neu %1").arg(i));
+        t.FieldByName(QStringLiteral("Anzahl"))->SetAsInteger(i);
+        QElapsedTimer s;
+        s.start();
+        try {
+            t.Post();
+        } catch (const platform::sys::EDatabaseError &) {
+            ++failures;
+            t.Cancel();
+        }
+        times.push_back(s.nsecsElapsed() / 1e6);
+        QThread::msleep(Pause);
+    }
+    const double seconds = all.nsecsElapsed() / 1e9;
+    std::sort(times.begin(), times.end());
+    std::printf("%d %.3f %.1f %.1f\n", failures, seconds, times.back(), times[times.size() / 2]);
+    return 0;
+}
+
+int child(const QString &role, const QString &path, bool wal, qint64 start, bool sqliteHandler)
 {
     Connection db;
     db.SetWriteAheadLog(wal);
     db.SetDatabaseName(path);
     db.Open();
+    if (sqliteHandler) {
+        // SQLite's own busy handler and commit hook in place of the connection's.
+        sqlite3_busy_timeout(db.Handle(), db.BusyTimeout());
+        sqlite3_wal_autocheckpoint(db.Handle(), 1000);
+    }
+    if (role == QLatin1String("saver"))
+        return saver(db, start);
     return role == QLatin1String("writer") ? writer(db, start) : reader(db, start);
 }
 
-QStringList runBoth(const QString &path, bool wal)
+QStringList runBoth(const QString &path, bool wal, const char *second = "reader", bool sqliteHandler = false)
 {
     const qint64 start = QDateTime::currentMSecsSinceEpoch() + 500;
     QProcess processes[2];
-    const char *roles[2] = {"writer", "reader"};
+    const char *roles[2] = {"writer", second};
     for (int i = 0; i < 2; ++i)
         processes[i].start(QCoreApplication::applicationFilePath(),
                            {QLatin1String(roles[i]), path, wal ? QStringLiteral("1") : QStringLiteral("0"),
-                            QString::number(start)});
+                            QString::number(start), sqliteHandler ? QStringLiteral("sqlite") : QStringLiteral("own")});
     QStringList out;
     for (QProcess &p : processes) {
         p.waitForFinished(-1);
@@ -156,8 +201,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() == 5)
-        return child(args[1], args[2], args[3] == QLatin1String("1"), args[4].toLongLong());
+    if (args.size() == 6)
+        return child(args[1], args[2], args[3] == QLatin1String("1"), args[4].toLongLong(),
+                     args[5] == QLatin1String("sqlite"));
 
     QTemporaryDir dir;
     std::printf("SQLite %s; writer: %d transactions of one UPDATE; reader: %d refreshes of %d rows\n",
@@ -183,6 +229,31 @@ int main(int argc, char **argv)
                     "writer %s failures, longest %s ms, %s s  (target: longest under 50 ms, no failure)\n",
                     wal ? "after" : "before", qPrintable(journalMode(path)), qPrintable(r[2]), qPrintable(r[3]),
                     qPrintable(r[0]), qPrintable(r[1]), qPrintable(w[0]), qPrintable(w[2]), qPrintable(w[1]));
+    }
+
+    std::printf("two writers in log mode: one doing %d transactions back to back, one posting a new row %d times, "
+                "%d ms apart\n", Writes, Saves, Pause);
+    for (bool sqliteHandler : {true, false}) {
+        const QString path = dir.filePath(sqliteHandler ? QStringLiteral("sqlite.db") : QStringLiteral("own.db"));
+        makeDatabase(path);
+        {
+            Connection db;
+            db.SetWriteAheadLog(true);
+            db.SetDatabaseName(path);
+            db.Open();
+        }
+        const QStringList out = runBoth(path, true, "saver", sqliteHandler);
+        const QStringList w = out.value(0).split(QLatin1Char(' '));
+        const QStringList s = out.value(1).split(QLatin1Char(' '));
+        if (w.size() < 3 || s.size() < 4) {
+            std::fprintf(stderr, "a child failed: '%s' '%s'\n", qPrintable(out.value(0)), qPrintable(out.value(1)));
+            return 1;
+        }
+        std::printf("%-6s (%s busy handler): saver longest %s ms, median %s ms, %s failures, %s s; "
+                    "back to back longest %s ms, %s failures, %s s  (target: longest save under 250 ms, no failure)\n",
+                    sqliteHandler ? "before" : "after", sqliteHandler ? "SQLite's" : "own", qPrintable(s[2]),
+                    qPrintable(s[3]), qPrintable(s[0]), qPrintable(s[1]), qPrintable(w[2]), qPrintable(w[0]),
+                    qPrintable(w[1]));
     }
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "platform/sys/errors.h"
 #include "platform/sys/paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -18,8 +19,13 @@
 #include <QSqlError>
 #include <QUrl>
 
+#include <chrono>
 #include <cstring>
+#include <random>
+#include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <sqlite3.h>
@@ -59,6 +65,37 @@ bool onlyTrailer(const char *p)
     return true;
 }
 
+// The file's header marks it for the write-ahead log (write and read version 2).
+bool inLogMode(const QString &absolute)
+{
+    QFile f(absolute);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = f.read(20);
+    return header.size() == 20 && (header.at(18) == 2 || header.at(19) == 2);
+}
+
+// A copy that may only read a file in log mode starts each read with the help of the marks the
+// writing copies keep in the shared-memory file; while a writer starts the log afresh or rebuilds
+// that file, SQLite refuses the read for a moment. run (a statement's first step, a prepare) is
+// then tried again about every millisecond up to the busy timeout; other results pass at once.
+template <typename Run>
+int retryRefusedRead(sqlite3 *db, int timeout, Run run)
+{
+    const auto refused = [db](int rc) {
+        const int code = sqlite3_extended_errcode(db);
+        return rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE
+               && (code == SQLITE_READONLY_CANTINIT || code == SQLITE_READONLY_RECOVERY);
+    };
+    int rc = run();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
+    while (refused(rc) && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        rc = run();
+    }
+    return rc;
+}
+
 } // namespace
 
 struct Connection::Cache
@@ -66,9 +103,104 @@ struct Connection::Cache
     QHash<QString, sqlite3_stmt *> statements;
 };
 
+// SQLite's own busy handler sleeps ever longer (up to 100 ms a try) and rarely wakes in the short
+// gap between two transactions of a copy writing back to back. This one tries again after 0.5 to
+// 1.5 ms (random, so that waiting copies do not wake in step) until the timeout has passed.
+// Polling alone still loses most gaps to a writer whose transactions take milliseconds, so a copy
+// that may write says that it waits (a read lock of its own on the log file, which SQLite never
+// locks), and a copy that has just ended a write transaction leaves the lock free until the
+// waiters have had their turn (at most 50 ms). Copies in the rollback journal, or with another
+// busy handler, only poll.
+struct Connection::BusyWait
+{
+    int timeout = 5000;
+    bool mayWrite = false;
+    QByteArray logPath;
+    std::chrono::steady_clock::time_point since;
+    std::minstd_rand random{std::random_device{}()};
+    int log = -1;
+    bool waiting = false;
+    bool wrote = false;
+
+    // count is 0 at the first wait of a statement's step.
+    static int retry(void *self, int count)
+    {
+        auto *busy = static_cast<BusyWait *>(self);
+        const auto now = std::chrono::steady_clock::now();
+        if (count == 0)
+            busy->since = now;
+        const auto left = std::chrono::milliseconds(busy->timeout) - (now - busy->since);
+        if (left <= left.zero()) {
+            busy->doneWaiting();
+            return 0;
+        }
+        if (busy->mayWrite && !busy->waiting && busy->openLog())
+            busy->waiting = busy->lockLog(F_RDLCK, F_OFD_SETLK);
+        const auto pause = std::chrono::microseconds(500 + busy->random() % 1001);
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, left));
+        return 1;
+    }
+    // A write transaction commits or rolls back (the lock is still held).
+    static int ending(void *self)
+    {
+        static_cast<BusyWait *>(self)->wrote = true;
+        return 0;
+    }
+
+    // After a statement, with the lock released.
+    void statementDone()
+    {
+        doneWaiting();
+        if (!wrote)
+            return;
+        wrote = false;
+        if (!openLog())
+            return;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+        while (!lockLog(F_WRLCK, F_OFD_GETLK) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+
+    bool openLog()
+    {
+        if (log < 0 && !logPath.isEmpty())
+            log = ::open(logPath.constData(), O_RDONLY | O_CLOEXEC);
+        return log >= 0;
+    }
+    // Sets, clears or (F_OFD_GETLK) tests a lock of this connection's own on the log file's first
+    // byte; true when it is set or could be.
+    bool lockLog(short type, int command) const
+    {
+        struct flock lock = {};
+        lock.l_type = type;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 0;
+        lock.l_len = 1;
+        if (::fcntl(log, command, &lock) != 0)
+            return false;
+        return command != F_OFD_GETLK || lock.l_type == F_UNLCK;
+    }
+    // The statement that waited has run (or given up).
+    void doneWaiting()
+    {
+        if (waiting)
+            lockLog(F_UNLCK, F_OFD_SETLK);
+        waiting = false;
+    }
+    void close()
+    {
+        if (log >= 0)
+            ::close(log);
+        log = -1;
+        waiting = false;
+        wrote = false;
+    }
+};
+
 Connection::Connection(QObject *parent)
     : QObject(parent)
     , m_cache(std::make_unique<Cache>())
+    , m_busy(std::make_unique<BusyWait>())
 {
 }
 
@@ -102,8 +234,7 @@ Connection *Connection::FindByAlias(const QString &name)
 void Connection::SetBusyTimeout(int msecs)
 {
     m_busyTimeout = msecs;
-    if (m_handle)
-        sqlite3_busy_timeout(m_handle, msecs);
+    m_busy->timeout = msecs;
 }
 
 void Connection::SetConnected(bool on)
@@ -131,26 +262,45 @@ void Connection::Open()
             throw EDatabaseError(QStringLiteral("Datenbank nicht gefunden: %1").arg(m_path));
     }
     const QString absolute = QFileInfo(path).absoluteFilePath();
+    // SQLite takes an empty file for a new database and writes its header into it.
+    if (QFileInfo(absolute).size() == 0)
+        throw EDatabaseError(engineMessage(SQLITE_NOTADB, QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)), path));
 
     // A file that cannot be written here (nor its folder, where SQLite keeps its journal) is
     // opened read-only, so that reading it raises no error.
     const auto writable = [](const QString &p) { return ::access(QFile::encodeName(p).constData(), W_OK) == 0; };
     m_readOnly = !writable(absolute) || !writable(QFileInfo(absolute).absolutePath());
-    // A URI with mode=rw or ro: SQLite opens an existing file only, it never creates one. A
-    // read-only file left in log mode without its shared-memory file can be read only as immutable.
-    QString failure = openFile(absolute, path, m_readOnly ? QStringLiteral("ro") : QStringLiteral("rw"));
-    if (!failure.isEmpty() && m_readOnly)
-        failure = openFile(absolute, path, QStringLiteral("ro&immutable=1"));
+    m_busy->close();
+    m_busy->mayWrite = !m_readOnly;
+    m_busy->logPath = QFile::encodeName(absolute + QStringLiteral("-wal"));
+    // A URI with mode=rw or ro: SQLite opens an existing file only, it never creates one.
+    int code = SQLITE_OK;
+    QString failure = openFile(absolute, path, m_readOnly ? QStringLiteral("ro") : QStringLiteral("rw"), &code);
+    // A read-only file in log mode needs the log's shared-memory file, which SQLite can neither
+    // make nor use here. Opened as unchanging instead it would show stale or half-written pages
+    // while another copy writes, so it is refused.
+    if (!failure.isEmpty() && m_readOnly && ((code & 0xFF) == SQLITE_CANTOPEN || (code & 0xFF) == SQLITE_READONLY)
+        && inLogMode(absolute)) {
+        const QFileInfo info(absolute);
+        throw EDatabaseError(
+            QStringLiteral("Die Datenbank %1 kann hier nur gelesen werden, wird aber mit Schreibprotokoll (WAL) "
+                           "geführt: dazu muss das Programm im Ordner %2 die Dateien %3-wal und %3-shm anlegen "
+                           "und beschreiben dürfen. Ohne sie sähe es nicht, was andere Programme speichern. "
+                           "Bitte den Administrator, Schreibrecht für den Ordner %2 zu geben; die Datenbank "
+                           "selbst darf schreibgeschützt bleiben.")
+                .arg(path, QDir::toNativeSeparators(info.absolutePath()), info.fileName()));
+    }
     if (!failure.isEmpty())
         throw EDatabaseError(failure.contains(path) ? failure : QStringLiteral("%1: %2").arg(failure, path));
     if (m_wal && !m_readOnly) {
         // Ignored when another copy holds the file (the mode is then set already or next time).
         sqlite3_exec(m_handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        m_busy->statementDone();
     }
     m_openedPath = absolute;
 }
 
-QString Connection::openFile(const QString &absolute, const QString &path, const QString &mode)
+QString Connection::openFile(const QString &absolute, const QString &path, const QString &mode, int *code)
 {
     m_qtName = QStringLiteral("platform_db_%1").arg(g_nextConnection++);
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_qtName);
@@ -160,8 +310,9 @@ QString Connection::openFile(const QString &absolute, const QString &path, const
     QString failure;
     if (!m_db.open()) {
         bool numeric = false;
-        const int code = m_db.lastError().nativeErrorCode().toInt(&numeric);
-        failure = engineMessage(numeric ? code : SQLITE_CANTOPEN, m_db.lastError().driverText(), path);
+        const int native = m_db.lastError().nativeErrorCode().toInt(&numeric);
+        *code = numeric ? native : SQLITE_CANTOPEN;
+        failure = engineMessage(*code, m_db.lastError().driverText(), path);
     } else {
         const QVariant h = m_db.driver()->handle();
         if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
@@ -170,12 +321,20 @@ QString Connection::openFile(const QString &absolute, const QString &path, const
             failure = QStringLiteral("Kein SQLite-Zugriff");
     }
     if (m_handle) {
-        sqlite3_busy_timeout(m_handle, m_busyTimeout);
+        sqlite3_busy_handler(m_handle, &BusyWait::retry, m_busy.get());
+        sqlite3_commit_hook(m_handle, &BusyWait::ending, m_busy.get());
+        sqlite3_rollback_hook(m_handle, [](void *busy) { BusyWait::ending(busy); }, m_busy.get());
         RegisterGermanOrder(m_handle);
         // A file that is no database fails here rather than at the first dataset.
         char *err = nullptr;
-        if (sqlite3_exec(m_handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err) != SQLITE_OK) {
-            failure = engineMessage(sqlite3_extended_errcode(m_handle), QString::fromUtf8(err ? err : sqlite3_errmsg(m_handle)), path,
+        const auto check = [&] {
+            sqlite3_free(err);
+            err = nullptr;
+            return sqlite3_exec(m_handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
+        };
+        if (retryRefusedRead(m_handle, m_busyTimeout, check) != SQLITE_OK) {
+            *code = sqlite3_extended_errcode(m_handle);
+            failure = engineMessage(*code, QString::fromUtf8(err ? err : sqlite3_errmsg(m_handle)), path,
                                     QStringLiteral("SELECT count(*) FROM sqlite_master"));
             sqlite3_free(err);
             m_handle = nullptr;
@@ -203,7 +362,13 @@ void Connection::Close()
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_qtName);
+    m_busy->close();
     m_openedPath.clear();
+}
+
+void Connection::statementDone()
+{
+    m_busy->statementDone();
 }
 
 void Connection::ensureOpen()
@@ -253,7 +418,9 @@ void Connection::execPlain(const char *sql)
 {
     ensureOpen();
     char *err = nullptr;
-    if (sqlite3_exec(m_handle, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+    const int rc = sqlite3_exec(m_handle, sql, nullptr, nullptr, &err);
+    statementDone();
+    if (rc != SQLITE_OK) {
         const QString msg = engineMessage(sqlite3_extended_errcode(m_handle), QString::fromUtf8(err ? err : sqlite3_errmsg(m_handle)), m_openedPath,
                                           QString::fromUtf8(sql));
         sqlite3_free(err);
@@ -342,7 +509,12 @@ Statement::Statement(Connection &connection, const QString &sql)
     connection.ensureOpen();
     const QByteArray utf8 = sql.toUtf8();
     const char *tail = nullptr;
-    if (sqlite3_prepare_v2(connection.Handle(), utf8.constData(), int(utf8.size()), &m_stmt, &tail) != SQLITE_OK) {
+    const auto prepare = [&] {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        return sqlite3_prepare_v2(connection.Handle(), utf8.constData(), int(utf8.size()), &m_stmt, &tail);
+    };
+    if (retryRefusedRead(connection.Handle(), connection.BusyTimeout(), prepare) != SQLITE_OK) {
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
         connection.raiseEngineError({}, sql);
@@ -394,7 +566,15 @@ void Statement::bind(const QList<QPair<QString, QVariant>> &named, const QVarian
 
 bool Statement::step()
 {
-    const int rc = sqlite3_step(m_stmt);
+    // A read is refused only as it starts, at the first step.
+    bool again = false;
+    const int rc = retryRefusedRead(m_connection.Handle(), m_connection.BusyTimeout(), [&] {
+        if (again)
+            sqlite3_reset(m_stmt);
+        again = true;
+        return sqlite3_step(m_stmt);
+    });
+    m_connection.statementDone();
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
@@ -405,6 +585,7 @@ bool Statement::step()
 bool stepCached(Connection &connection, sqlite3_stmt *stmt)
 {
     const int rc = sqlite3_step(stmt);
+    connection.statementDone();
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)

@@ -2,9 +2,11 @@
 // The database component: one SQLite file, opened by path and never created.
 //
 // The engine's errors are raised in German (engineerrors.h), those about the file naming it.
-// Open checks that the file exists (EDatabaseError naming the path otherwise) and opens it
-// read-write through QSQLITE with a URI, so SQLite cannot create it. A busy timeout lets several
-// copies share the file. Every statement run through the layer passes ToSqlite first.
+// Open checks that the file exists (EDatabaseError naming the path otherwise) and is not empty
+// (SQLite would take an empty file for a new database and write into it), and opens it read-write
+// through QSQLITE with a URI, so SQLite cannot create it. While another copy holds the lock a
+// statement retries about every millisecond up to the busy timeout, so that copies writing at the
+// same time take turns. Every statement run through the layer passes ToSqlite first.
 // A connection may be registered under a name ("ZEB"): datasets that name it find it without
 // regard to case. Closing the connection closes every dataset on it.
 
@@ -54,7 +56,9 @@ public:
     // writable file opens; the mode stays with the file. Files on a local disk only.
     void SetWriteAheadLog(bool on) { m_wal = on; }
     bool WriteAheadLog() const { return m_wal; }
-    // The file or its folder is not writable: the file was opened read-only.
+    // The file or its folder is not writable: the file was opened read-only. It still sees what
+    // other copies commit; a file in log mode whose folder it may not write into (where SQLite
+    // keeps the log's shared-memory file) is refused with a German message saying so.
     bool ReadOnly() const { return m_readOnly; }
 
     // Empty text assigned to a text field is stored as NULL (the Paradox tables' rule).
@@ -100,6 +104,9 @@ public:
     sqlite3 *Handle() const { return m_handle; }
     // Opens the connection when it is not open yet.
     void ensureOpen();
+    // After each statement: a connection that waited for the lock no longer asks other copies for
+    // a turn; one that has just ended a write transaction lets waiting copies have theirs.
+    void statementDone();
     // A prepared statement kept for reuse (writes); reset before it is handed out.
     sqlite3_stmt *cachedStatement(const QString &sql);
     void attach(DataSet *dataSet);
@@ -109,8 +116,9 @@ public:
     [[noreturn]] void raiseEngineError(const QString &context = QString(), const QString &statement = QString()) const;
 
 private:
-    // Opens the file with the URI mode given; the failure text, empty when it opened.
-    QString openFile(const QString &absolute, const QString &path, const QString &mode);
+    // Opens the file with the URI mode given; the failure text, empty when it opened (the
+    // engine's code in *code).
+    QString openFile(const QString &absolute, const QString &path, const QString &mode, int *code);
     void execPlain(const char *sql);
     void finalizeCache();
 
@@ -129,6 +137,8 @@ private:
     QList<DataSet *> m_dataSets;
     struct Cache;
     std::unique_ptr<Cache> m_cache;
+    struct BusyWait;
+    std::unique_ptr<BusyWait> m_busy;
 };
 
 } // namespace platform::db

@@ -2,6 +2,7 @@
 // cancelling a picture row, the announcement text, posting on row change, discarding on close and
 // the start without a database. The file is checked afterwards.
 #include "anzelo_fixture.h"
+#include "support/emptydb.h"
 
 #include "platform/sys/paths.h"
 #include "platform/ui/controls.h"
@@ -343,6 +344,18 @@ TEST_F(AnzeloTest, MissingDatabaseGivesOneErrorAnEmptyWindowAndErrorsForNewPictu
     ASSERT_EQ(messages().count(), 3) << "every new picture fails with the engine's error";
     EXPECT_TRUE(messages().last().text.contains(dbPath())) << messages().last().text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dbPath())) << "the program never creates the database";
+}
+
+TEST_F(AnzeloTest, ZeroByteDatabaseIsNoDatabaseAndStaysEmpty)
+{
+    ASSERT_TRUE(testsupport::makeEmptyFile(dbPath()));
+    start();
+    ASSERT_EQ(messages().count(), 1) << messages().texts().join("\n").toStdString();
+    EXPECT_TRUE(messages().last().text.contains(QStringLiteral("Die Datei %1 ist keine Datenbank").arg(dbPath())))
+        << messages().last().text.toStdString();
+    EXPECT_EQ(Data->Image->State(), dsInactive);
+    press("Button3");
+    EXPECT_EQ(testsupport::changedEmptyFile(dbPath()), QString());
 }
 
 } // namespace

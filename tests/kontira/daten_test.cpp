@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "support/emptydb.h"
 
 #include "kontira/Container.h"
 #include "kontira/Daten.h"
@@ -77,6 +78,20 @@ TEST_F(DatenTest, SmartOpenTakesTheFileOfTheSameNameBesideTheProgram)
         stop();
     }
     EXPECT_EQ(messages().count(), 0);
+}
+
+TEST_F(DatenTest, ZeroByteDatabaseIsNoDatabaseAndStaysEmpty)
+{
+    const QString empty = m_dir->file("leer.db");
+    ASSERT_TRUE(testsupport::makeEmptyFile(empty));
+    writeIni("[db]\nmain=" + empty + "\n");
+    start();
+    ASSERT_GE(messages().count(), 1);
+    EXPECT_TRUE(messages().texts().first().contains(QStringLiteral("Die Datei %1 ist keine Datenbank").arg(empty)))
+        << messages().texts().first().toStdString();
+    EXPECT_TRUE(kontira::Fmain);
+    EXPECT_FALSE(Data->Dispo->Active());
+    EXPECT_EQ(testsupport::changedEmptyFile(empty), QString());
 }
 
 TEST_F(DatenTest, MissingDatabaseIsReportedAndTheWindowsOpenOnClosedData)

@@ -38,4 +38,35 @@ private:
     bool m_mounted = false;
 };
 
+// A folder seen a second time at another path, read-only (a bind mount): a copy of a program that
+// opens the file there may only read it while another copy writes through the folder itself.
+class ReadOnlyView
+{
+public:
+    ReadOnlyView(const QString &folder, const QString &view) : m_view(view)
+    {
+        QDir().mkpath(view);
+        m_mounted = run(QStringLiteral("mount --bind '%1' '%2' 2>/dev/null").arg(folder, view));
+        if (m_mounted && !run(QStringLiteral("mount -o remount,bind,ro '%1' 2>/dev/null").arg(view))) {
+            run(QStringLiteral("umount '%1' 2>/dev/null").arg(view));
+            m_mounted = false;
+        }
+    }
+    ~ReadOnlyView()
+    {
+        if (m_mounted)
+            run(QStringLiteral("umount '%1' 2>/dev/null").arg(m_view));
+    }
+    ReadOnlyView(const ReadOnlyView &) = delete;
+    ReadOnlyView &operator=(const ReadOnlyView &) = delete;
+
+    bool mounted() const { return m_mounted; }
+
+private:
+    static bool run(const QString &command) { return ::system(qPrintable(command)) == 0; }
+
+    QString m_view;
+    bool m_mounted = false;
+};
+
 } // namespace testsupport

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "support/emptydb.h"
 
 #include "support/tmpfsmount.h"
 #include "support/watchdog.h"
@@ -208,12 +209,20 @@ TEST_F(TrasselTest, ReadOnlyDatabaseDisplayCopyShowsTheDayEditingCopyReportsIt)
 TEST_F(TrasselTest, FileThatIsNoDatabaseIsReportedAndTheProgramGoesOn)
 {
     const QString bogus = m_dir->writeText("kaputt.db", "Dies ist keine Datenbank, sondern ein Text.\n");
-    writeIni(bogus);
-    TData data;
-    EXPECT_FALSE(data.Terminated());
-    ASSERT_EQ(messages().count(), 1);
-    EXPECT_FALSE(data.Datenbank->Connected());
-    EXPECT_FALSE(data.st_gruppen->Active());
+    const QString empty = m_dir->writeText("leer.db", "");
+    for (const QString &file : {bogus, empty}) {
+        SCOPED_TRACE(file.toStdString());
+        messages().clear();
+        writeIni(file);
+        TData data;
+        EXPECT_FALSE(data.Terminated());
+        ASSERT_EQ(messages().count(), 1);
+        EXPECT_TRUE(messages().texts().first().contains(QStringLiteral("Die Datei %1 ist keine Datenbank").arg(file)))
+            << messages().texts().first().toStdString();
+        EXPECT_FALSE(data.Datenbank->Connected());
+        EXPECT_FALSE(data.st_gruppen->Active());
+    }
+    EXPECT_EQ(testsupport::changedEmptyFile(empty), QString());
 }
 
 TEST_F(TrasselTest, TrainsCannotBeDeletedAndNewOnesStartActiveWithStatistics)

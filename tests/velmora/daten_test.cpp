@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "support/emptydb.h"
 
 #include "velmora/Daten.h"
 #include "velmora/main.h"
@@ -121,6 +122,20 @@ TEST_F(VelmoraTest, TextIsCutToItsFieldAndEmptyTextStoredAsNull)
     EXPECT_EQ(scalar("select Hersteller from Fahrzeug where Id = 1"), QString(30, u'M'));
     EXPECT_EQ(scalar("select Fahrzeug from Fahrzeug where Id = 1"), QString(40, u'F'));
     EXPECT_EQ(count("select count(*) from Fahrzeug where Id = 1 and Beschreibung is null"), 1);
+}
+
+TEST_F(VelmoraTest, ZeroByteDatabaseIsNoDatabaseAndStaysEmpty)
+{
+    ASSERT_TRUE(testsupport::makeEmptyFile(m_db));
+    start();
+    ASSERT_FALSE(messages().texts().isEmpty());
+    for (const QString &text : messages().texts())
+        EXPECT_TRUE(text.contains(QStringLiteral("Die Datei %1 ist keine Datenbank").arg(m_dir->file("daten/zeb.db"))))
+            << text.toStdString();
+    EXPECT_TRUE(FMain->isVisible());
+    EXPECT_FALSE(Data->Fahrzeug->Active());
+    EXPECT_TRUE(testsupport::click(FMain, "Fahrzeuge1"));
+    EXPECT_EQ(testsupport::changedEmptyFile(m_db), QString());
 }
 
 TEST_F(VelmoraTest, StartWithoutDatabaseShowsTheErrorAndOpensTheMainWindow)

@@ -3,9 +3,11 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
+#include "platform/db/transaction.h"
 #include "platform/sys/errors.h"
 #include "platform/sys/paths.h"
 
+#include "support/emptydb.h"
 #include "support/tmpfsmount.h"
 
 #include <QDir>
@@ -14,9 +16,13 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace platform::db;
 using platform::sys::EDatabaseError;
@@ -70,14 +76,31 @@ TEST_F(ConnectionTest, OpensPathsWithCharactersThatMeanSomethingInAUri)
     EXPECT_EQ(dbtest::scalar(path, QStringLiteral("select name from t where id=1")).toString(), QStringLiteral("c"));
 }
 
-TEST_F(ConnectionTest, AFileThatIsNoDatabaseFailsOnOpen)
+// SQLite takes an empty file for a new database; the connection never makes one of it.
+TEST_F(ConnectionTest, AFileThatIsNoDatabaseFailsOnOpenAndIsLeftAlone)
 {
     const QString junk = file(QStringLiteral("junk.db"));
     ASSERT_NO_FATAL_FAILURE(writeJunk(junk));
-    Connection c;
-    c.SetDatabaseName(junk);
-    EXPECT_THROW(c.Open(), EDatabaseError);
-    EXPECT_FALSE(c.Connected());
+    const QString empty = file(QStringLiteral("leer.db"));
+    ASSERT_TRUE(testsupport::makeEmptyFile(empty));
+    for (const QString &path : {junk, empty}) {
+        for (bool wal : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1, log mode %2").arg(path).arg(wal).toStdString());
+            Connection c;
+            c.SetWriteAheadLog(wal);
+            c.SetDatabaseName(path);
+            try {
+                c.Open();
+                ADD_FAILURE() << "opened";
+            } catch (const EDatabaseError &e) {
+                EXPECT_EQ(e.message(), QStringLiteral("Die Datei %1 ist keine Datenbank").arg(path));
+            }
+            EXPECT_FALSE(c.Connected());
+            EXPECT_THROW(c.EngineVersion(), EDatabaseError);
+        }
+    }
+    EXPECT_EQ(testsupport::changedEmptyFile(empty), QString());
+    EXPECT_EQ(QFileInfo(junk).size(), 4096);
 }
 
 TEST_F(ConnectionTest, RegisteredNameIsFoundWithoutRegardToCase)
@@ -358,26 +381,27 @@ TEST_F(ConnectionTest, ReadersNeverWaitForAWriterInLogMode)
 }
 
 // A file on a medium the program may only read opens read-only and reads without an error; a
-// write then fails with the engine's German message.
-TEST_F(ConnectionTest, AReadOnlyFileOpensReadOnly)
+// write then fails with the engine's German message. A file in log mode cannot be read there
+// (SQLite needs the log's shared-memory file) and is refused in German, saying what must change.
+TEST_F(ConnectionTest, AReadOnlyFileOpensReadOnlyOrSaysWhyItCannot)
 {
     const QString folder = file(QStringLiteral("nurlesen"));
     testsupport::TmpfsMount mount(folder);
     if (!mount.mounted())
         GTEST_SKIP() << "no read-only file system to be had here";
-    const QString path = folder + QStringLiteral("/ro.db");
-    dbtest::makeDatabase(path, QString::fromUtf8(Schema));
+    const QString journal = dbtest::makeDatabase(folder + QStringLiteral("/journal.db"), QString::fromUtf8(Schema));
+    const QString log = dbtest::makeDatabase(folder + QStringLiteral("/log.db"), QString::fromUtf8(Schema));
     {
         Connection wal; // leaves the file in log mode, as an editing copy would
         wal.SetWriteAheadLog(true);
-        wal.SetDatabaseName(path);
+        wal.SetDatabaseName(log);
         wal.Open();
     }
     ASSERT_TRUE(mount.makeReadOnly());
     {
         Connection c;
         c.SetWriteAheadLog(true);
-        c.SetDatabaseName(path);
+        c.SetDatabaseName(journal);
         EXPECT_NO_THROW(c.Open());
         EXPECT_TRUE(c.ReadOnly());
         Query q;
@@ -392,4 +416,167 @@ TEST_F(ConnectionTest, AReadOnlyFileOpensReadOnly)
             EXPECT_TRUE(e.message().contains(QStringLiteral("schreibgeschützt"))) << e.message().toStdString();
         }
     }
+    {
+        Connection c;
+        c.SetWriteAheadLog(true);
+        c.SetDatabaseName(log);
+        try {
+            c.Open();
+            ADD_FAILURE() << "opened a file in log mode that it cannot follow";
+        } catch (const EDatabaseError &e) {
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("Die Datenbank %1 kann hier nur gelesen werden, wird aber mit Schreibprotokoll (WAL) "
+                                     "geführt: dazu muss das Programm im Ordner %2 die Dateien log.db-wal und "
+                                     "log.db-shm anlegen und beschreiben dürfen. Ohne sie sähe es nicht, was andere "
+                                     "Programme speichern. Bitte den Administrator, Schreibrecht für den Ordner %2 zu "
+                                     "geben; die Datenbank selbst darf schreibgeschützt bleiben.")
+                          .arg(log, folder));
+        }
+        EXPECT_FALSE(c.Connected());
+    }
+}
+
+// A copy that may only read a file in log mode (the folder seen read-only) while another process
+// with write access commits: every refresh shows whole transactions, the last one all of them.
+TEST_F(ConnectionTest, AReadOnlyCopySeesEveryCommitOfAWritingProcess)
+{
+    const QString folder = file(QStringLiteral("daten"));
+    testsupport::TmpfsMount mount(folder);
+    if (!mount.mounted())
+        GTEST_SKIP() << "no file system to be mounted here";
+    const QString path = dbtest::makeDatabase(folder + QStringLiteral("/zug.db"), QString::fromUtf8(Schema));
+    const QString view = file(QStringLiteral("anzeige"));
+    testsupport::ReadOnlyView readOnly(folder, view);
+    ASSERT_TRUE(readOnly.mounted());
+    {
+        Connection wal;
+        wal.SetWriteAheadLog(true);
+        wal.SetDatabaseName(path);
+        wal.Open();
+    }
+
+    // The writer: 100 transactions of 10 rows each, once the reader is there.
+    constexpr int Transactions = 100, RowsEach = 10;
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const QByteArray file = path.toUtf8();
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        sqlite3 *db = nullptr;
+        int failed = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(db, 5000);
+        failed |= sqlite3_exec(db, "select count(*) from t", nullptr, nullptr, nullptr);
+        char c = 'r';
+        ::write(ready[1], &c, 1);
+        ::read(go[0], &c, 1);
+        for (int i = 0; i < Transactions && !failed; ++i) {
+            failed |= sqlite3_exec(db,
+                                   "BEGIN IMMEDIATE;"
+                                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10)"
+                                   " INSERT INTO t (name) SELECT 'neu' FROM n;"
+                                   "COMMIT;",
+                                   nullptr, nullptr, nullptr);
+            ::usleep(1000);
+        }
+        sqlite3_close(db);
+        ::_exit(failed ? 1 : 0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+
+    Connection reader;
+    reader.SetWriteAheadLog(true);
+    reader.SetDatabaseName(view + QStringLiteral("/zug.db"));
+    ASSERT_NO_THROW(reader.Open());
+    EXPECT_TRUE(reader.ReadOnly());
+    Query q;
+    q.SetDatabase(&reader);
+    q.SQL().SetText(QStringLiteral("select count(*) as n from t"));
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("n"))->AsInteger(), 2);
+    ASSERT_EQ(::write(go[1], "g", 1), 1);
+
+    int status = 0, last = 2, between = 0;
+    for (bool running = true; running;) {
+        running = ::waitpid(writer, &status, WNOHANG) == 0;
+        try {
+            q.Refresh();
+        } catch (const EDatabaseError &e) {
+            ADD_FAILURE() << e.message().toStdString();
+            break;
+        }
+        const int n = q.FieldByName(QStringLiteral("n"))->AsInteger();
+        EXPECT_EQ((n - 2) % RowsEach, 0) << "half a transaction: " << n;
+        EXPECT_GE(n, last);
+        if (n != last && n != 2 + Transactions * RowsEach)
+            ++between;
+        last = n;
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the writer failed";
+    EXPECT_EQ(last, 2 + Transactions * RowsEach);
+    EXPECT_GT(between, 0) << "no refresh while the writer wrote";
+    for (int fd : {ready[0], ready[1], go[0], go[1]})
+        ::close(fd);
+}
+
+// One copy commits back to back while another saves: the saver finds a gap in the writer's
+// commits each time and saves well within the busy timeout.
+TEST_F(ConnectionTest, ASaveGoesThroughWhileAnotherCopyWritesBackToBack)
+{
+    const QString path = dbtest::makeDatabase(file(QStringLiteral("wal.db")), QString::fromUtf8(Schema));
+    std::atomic<bool> stop = false;
+    std::atomic<int> commits = 0;
+    std::atomic<bool> writerFailed = false;
+    std::thread writer([&] {
+        Connection db;
+        db.SetWriteAheadLog(true);
+        db.SetDatabaseName(path);
+        db.Open();
+        try {
+            while (!stop) {
+                inWriteTransaction(&db, [&] {
+                    db.ExecSQL(QStringLiteral("update t set name = 'w' where id = 1"));
+                    // a transaction that holds the lock a while, as on a slow disk
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                });
+                ++commits;
+            }
+        } catch (const EDatabaseError &) {
+            writerFailed = true;
+        }
+    });
+    while (commits < 5)
+        std::this_thread::yield();
+
+    Connection c;
+    c.SetWriteAheadLog(true);
+    c.SetBusyTimeout(2000);
+    c.SetDatabaseName(path);
+    c.Open();
+    Table t;
+    t.SetDatabase(&c);
+    t.SetTableName(QStringLiteral("t"));
+    t.Open();
+    const int before = commits;
+    int saved = 0;
+    for (int i = 0; i < 20; ++i) {
+        t.Append();
+        t.FieldByName(QStringLiteral("name"))->SetAsString(QStringLiteral("s%1").arg(i));
+        try {
+            t.Post();
+            ++saved;
+        } catch (const EDatabaseError &e) {
+            ADD_FAILURE() << "save " << i << ": " << e.message().toStdString();
+            t.Cancel();
+        }
+    }
+    const int during = commits;
+    stop = true;
+    writer.join();
+    EXPECT_FALSE(writerFailed);
+    EXPECT_EQ(saved, 20);
+    EXPECT_GT(during, before) << "the writer did not write meanwhile";
+    EXPECT_EQ(dbtest::scalar(path, QStringLiteral("select count(*) from t where name like 's%'")).toInt(), 20);
 }

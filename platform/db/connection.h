@@ -5,8 +5,9 @@
 // Open checks that the file exists (EDatabaseError naming the path otherwise) and is not empty
 // (SQLite would take an empty file for a new database and write into it), and opens it read-write
 // through QSQLITE with a URI, so SQLite cannot create it. While another copy holds the lock a
-// statement retries about every millisecond up to the busy timeout, so that copies writing at the
-// same time take turns. Every statement run through the layer passes ToSqlite first.
+// statement retries about every millisecond up to the busy timeout, and a copy that has just
+// written lets a waiting copy have the next turn, so that copies writing at the same time take
+// turns. Every statement run through the layer passes ToSqlite first.
 // A connection may be registered under a name ("ZEB"): datasets that name it find it without
 // regard to case. Closing the connection closes every dataset on it.
 
@@ -57,8 +58,9 @@ public:
     void SetWriteAheadLog(bool on) { m_wal = on; }
     bool WriteAheadLog() const { return m_wal; }
     // The file or its folder is not writable: the file was opened read-only. It still sees what
-    // other copies commit; a file in log mode whose folder it may not write into (where SQLite
-    // keeps the log's shared-memory file) is refused with a German message saying so.
+    // other copies commit; a file in log mode without a shared-memory file SQLite may use or make
+    // beside it (a read-only folder while no writing copy runs) is refused in German, asking for
+    // write access to the folder.
     bool ReadOnly() const { return m_readOnly; }
 
     // Empty text assigned to a text field is stored as NULL (the Paradox tables' rule).

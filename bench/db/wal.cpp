@@ -37,7 +37,8 @@ constexpr int Saves = 200;
 // Between two refreshes, so that the reader's run spans the writer's.
 constexpr int Pause = 5;
 
-void makeDatabase(const QString &path)
+// A fresh file; in log mode (wal) as the programs' connection leaves it.
+void makeDatabase(const QString &path, bool wal)
 {
     sqlite3 *db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
@@ -49,6 +50,12 @@ void makeDatabase(const QString &path)
                  " date('2026-01-01', (i % 365) || ' days') || ' 00:00:00', i * 1.25 FROM n;",
                  nullptr, nullptr, nullptr);
     sqlite3_close(db);
+    if (wal) {
+        Connection c;
+        c.SetWriteAheadLog(true);
+        c.SetDatabaseName(path);
+        c.Open();
+    }
 }
 
 QString journalMode(const QString &path)
@@ -177,7 +184,9 @@ int child(const QString &role, const QString &path, bool wal, qint64 start, bool
     return role == QLatin1String("writer") ? writer(db, start) : reader(db, start);
 }
 
-QStringList runBoth(const QString &path, bool wal, const char *second = "reader", bool sqliteHandler = false)
+// Runs the writer beside a second role; the figures each printed, false when a child failed.
+bool runBoth(const QString &path, bool wal, const char *second, bool sqliteHandler, QStringList &writer,
+             QStringList &other, int otherFigures)
 {
     const qint64 start = QDateTime::currentMSecsSinceEpoch() + 500;
     QProcess processes[2];
@@ -192,7 +201,12 @@ QStringList runBoth(const QString &path, bool wal, const char *second = "reader"
         std::fputs(p.readAllStandardError().constData(), stderr);
         out << QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
-    return out;
+    writer = out.value(0).split(QLatin1Char(' '));
+    other = out.value(1).split(QLatin1Char(' '));
+    if (writer.size() >= 3 && other.size() >= otherFigures)
+        return true;
+    std::fprintf(stderr, "a child failed: '%s' '%s'\n", qPrintable(out.value(0)), qPrintable(out.value(1)));
+    return false;
 }
 
 } // namespace
@@ -210,21 +224,10 @@ int main(int argc, char **argv)
                 qPrintable(Connection::SqliteVersion()), Writes, Refreshes, Rows);
     for (bool wal : {false, true}) {
         const QString path = dir.filePath(wal ? QStringLiteral("wal.db") : QStringLiteral("delete.db"));
-        makeDatabase(path);
-        if (wal) {
-            // The mode the programs' connection sets when it opens the file.
-            Connection db;
-            db.SetWriteAheadLog(true);
-            db.SetDatabaseName(path);
-            db.Open();
-        }
-        const QStringList out = runBoth(path, wal);
-        const QStringList w = out.value(0).split(QLatin1Char(' '));
-        const QStringList r = out.value(1).split(QLatin1Char(' '));
-        if (w.size() < 3 || r.size() < 5) {
-            std::fprintf(stderr, "a child failed: '%s' '%s'\n", qPrintable(out.value(0)), qPrintable(out.value(1)));
+        makeDatabase(path, wal);
+        QStringList w, r;
+        if (!runBoth(path, wal, "reader", false, w, r, 5))
             return 1;
-        }
         std::printf("%-6s (%s): reader longest %s ms, median %s ms, %s failures, %s s; "
                     "writer %s failures, longest %s ms, %s s  (target: longest under 50 ms, no failure)\n",
                     wal ? "after" : "before", qPrintable(journalMode(path)), qPrintable(r[2]), qPrintable(r[3]),
@@ -235,20 +238,10 @@ int main(int argc, char **argv)
                 "%d ms apart\n", Writes, Saves, Pause);
     for (bool sqliteHandler : {true, false}) {
         const QString path = dir.filePath(sqliteHandler ? QStringLiteral("sqlite.db") : QStringLiteral("own.db"));
-        makeDatabase(path);
-        {
-            Connection db;
-            db.SetWriteAheadLog(true);
-            db.SetDatabaseName(path);
-            db.Open();
-        }
-        const QStringList out = runBoth(path, true, "saver", sqliteHandler);
-        const QStringList w = out.value(0).split(QLatin1Char(' '));
-        const QStringList s = out.value(1).split(QLatin1Char(' '));
-        if (w.size() < 3 || s.size() < 4) {
-            std::fprintf(stderr, "a child failed: '%s' '%s'\n", qPrintable(out.value(0)), qPrintable(out.value(1)));
+        makeDatabase(path, true);
+        QStringList w, s;
+        if (!runBoth(path, true, "saver", sqliteHandler, w, s, 4))
             return 1;
-        }
         std::printf("%-6s (%s busy handler): saver longest %s ms, median %s ms, %s failures, %s s; "
                     "back to back longest %s ms, %s failures, %s s  (target: longest save under 250 ms, no failure)\n",
                     sqliteHandler ? "before" : "after", sqliteHandler ? "SQLite's" : "own", qPrintable(s[2]),

@@ -36,6 +36,15 @@ class ConnectionTest : public dbtest::DbTest
 {
 };
 
+// Opens and closes the file as an editing copy does, which leaves it in log mode.
+void leaveInLogMode(const QString &path)
+{
+    Connection c;
+    c.SetWriteAheadLog(true);
+    c.SetDatabaseName(path);
+    c.Open();
+}
+
 // Fills a file with 4 KiB that are no database.
 void writeJunk(const QString &path)
 {
@@ -391,12 +400,7 @@ TEST_F(ConnectionTest, AReadOnlyFileOpensReadOnlyOrSaysWhyItCannot)
         GTEST_SKIP() << "no read-only file system to be had here";
     const QString journal = dbtest::makeDatabase(folder + QStringLiteral("/journal.db"), QString::fromUtf8(Schema));
     const QString log = dbtest::makeDatabase(folder + QStringLiteral("/log.db"), QString::fromUtf8(Schema));
-    {
-        Connection wal; // leaves the file in log mode, as an editing copy would
-        wal.SetWriteAheadLog(true);
-        wal.SetDatabaseName(log);
-        wal.Open();
-    }
+    leaveInLogMode(log);
     ASSERT_TRUE(mount.makeReadOnly());
     {
         Connection c;
@@ -448,12 +452,7 @@ TEST_F(ConnectionTest, AReadOnlyCopySeesEveryCommitOfAWritingProcess)
     const QString view = file(QStringLiteral("anzeige"));
     testsupport::ReadOnlyView readOnly(folder, view);
     ASSERT_TRUE(readOnly.mounted());
-    {
-        Connection wal;
-        wal.SetWriteAheadLog(true);
-        wal.SetDatabaseName(path);
-        wal.Open();
-    }
+    leaveInLogMode(path);
 
     // The writer: 100 transactions of 10 rows each, once the reader is there.
     constexpr int Transactions = 100, RowsEach = 10;

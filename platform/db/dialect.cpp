@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QRegularExpression>
 
+#include <functional>
 #include <vector>
 
 namespace platform::db {
@@ -215,80 +216,177 @@ QString ToSqlite(const QString &statement, DoubleQuotes quotes)
     return out;
 }
 
-QString GermanOrderBy(const QString &statement)
+namespace {
+
+// A statement's significant tokens (no blanks or comments) with the depth of parentheses before each.
+struct Parsed
 {
-    std::vector<Token> toks = tokenize(statement, DoubleQuotes::Names);
+    std::vector<Token> toks;
     std::vector<size_t> sig;
-    for (size_t i = 0; i < toks.size(); ++i)
-        if (toks[i].kind != Tok::Space && toks[i].kind != Tok::Comment)
-            sig.push_back(i);
-    if (sig.empty() || !(isWord(toks[sig[0]], "select") || isWord(toks[sig[0]], "with")))
-        return statement;
+    std::vector<int> depth;
 
-    // Depth of parentheses before each significant token.
-    std::vector<int> depth(sig.size(), 0);
-    for (size_t k = 0, d = 0; k < sig.size(); ++k) {
-        if (isPunct(toks[sig[k]], ')') && d > 0)
-            --d;
-        depth[k] = int(d);
-        if (isPunct(toks[sig[k]], '('))
-            ++d;
-    }
-
-    bool changed = false;
-    for (size_t k = 0; k + 1 < sig.size(); ++k) {
-        if (!isWord(toks[sig[k]], "order") || !isWord(toks[sig[k + 1]], "by"))
-            continue;
-        const int d = depth[k];
-        size_t m = k + 2;
-        while (m < sig.size()) {
-            // One term: up to a comma on this level or the end of the clause.
-            const size_t first = m;
-            size_t end = m;
-            bool hasCollate = false;
-            while (end < sig.size()) {
-                const Token &t = toks[sig[end]];
-                if (depth[end] < d || (depth[end] == d && (isPunct(t, ',') || isPunct(t, ';')
-                                                           || isWord(t, "limit") || isWord(t, "rows")
-                                                           || isWord(t, "range") || isWord(t, "groups"))))
-                    break;
-                if (depth[end] == d && isWord(t, "collate"))
-                    hasCollate = true;
-                ++end;
-            }
-            // Direction and null placement stay after the collation.
-            size_t exprEnd = end;
-            if (exprEnd >= first + 3 && (isWord(toks[sig[exprEnd - 1]], "first") || isWord(toks[sig[exprEnd - 1]], "last"))
-                && isWord(toks[sig[exprEnd - 2]], "nulls"))
-                exprEnd -= 2;
-            if (exprEnd >= first + 2 && (isWord(toks[sig[exprEnd - 1]], "asc") || isWord(toks[sig[exprEnd - 1]], "desc")))
-                --exprEnd;
-            if (!hasCollate && exprEnd > first) {
-                // A plain or qualified name stays as it is; an expression is put in parentheses.
-                bool plainName = true;
-                for (size_t x = first; x < exprEnd && plainName; ++x)
-                    plainName = (x - first) % 2 == 0 ? isName(toks[sig[x]]) : isPunct(toks[sig[x]], '.');
-                if (!plainName && exprEnd - first > 1) {
-                    toks[sig[first]].text.prepend(u'(');
-                    toks[sig[exprEnd - 1]].text += u')';
-                }
-                toks[sig[exprEnd - 1]].text += QStringLiteral(" COLLATE ") + QLatin1String(GermanCollation);
-                changed = true;
-            }
-            if (end < sig.size() && depth[end] == d && isPunct(toks[sig[end]], ',')) {
-                m = end + 1;
-                continue;
-            }
-            break;
+    explicit Parsed(const QString &statement)
+        : toks(tokenize(statement, DoubleQuotes::Names))
+    {
+        for (size_t i = 0; i < toks.size(); ++i)
+            if (toks[i].kind != Tok::Space && toks[i].kind != Tok::Comment)
+                sig.push_back(i);
+        depth.assign(sig.size(), 0);
+        for (size_t k = 0, d = 0; k < sig.size(); ++k) {
+            if (isPunct(at(k), ')') && d > 0)
+                --d;
+            depth[k] = int(d);
+            if (isPunct(at(k), '('))
+                ++d;
         }
     }
-    if (!changed)
-        return statement;
-    QString out;
-    out.reserve(statement.size() + 32);
-    for (const Token &t : toks)
-        out += t.text;
+
+    const Token &at(size_t k) const { return toks[sig[k]]; }
+    bool isQuery() const { return !sig.empty() && (isWord(at(0), "select") || isWord(at(0), "with")); }
+
+    QString text() const
+    {
+        QString out;
+        for (const Token &t : toks)
+            out += t.text;
+        return out;
+    }
+
+    // The text of the tokens from significant token first up to (not including) end.
+    QString text(size_t first, size_t end) const
+    {
+        QString out;
+        for (size_t i = sig[first]; i < sig[end - 1] + 1; ++i)
+            out += toks[i].text;
+        return out;
+    }
+};
+
+// One term of an ORDER BY clause: its tokens [first, exprEnd) without collation, direction and
+// null placement, [first, end) with them.
+struct Term
+{
+    size_t first, exprEnd, end;
+    bool hasCollate;
+};
+
+// The terms of the ORDER BY starting at significant token k ("order").
+std::vector<Term> orderTerms(const Parsed &p, size_t k)
+{
+    std::vector<Term> out;
+    const int d = p.depth[k];
+    size_t m = k + 2;
+    while (m < p.sig.size()) {
+        Term t{m, m, m, false};
+        while (t.end < p.sig.size()) {
+            const Token &u = p.at(t.end);
+            if (p.depth[t.end] < d || (p.depth[t.end] == d && (isPunct(u, ',') || isPunct(u, ';') || isWord(u, "limit")
+                                                              || isWord(u, "rows") || isWord(u, "range")
+                                                              || isWord(u, "groups"))))
+                break;
+            if (p.depth[t.end] == d && isWord(u, "collate"))
+                t.hasCollate = true;
+            ++t.end;
+        }
+        t.exprEnd = t.end;
+        if (t.exprEnd >= t.first + 3 && (isWord(p.at(t.exprEnd - 1), "first") || isWord(p.at(t.exprEnd - 1), "last"))
+            && isWord(p.at(t.exprEnd - 2), "nulls"))
+            t.exprEnd -= 2;
+        if (t.exprEnd >= t.first + 2 && (isWord(p.at(t.exprEnd - 1), "asc") || isWord(p.at(t.exprEnd - 1), "desc")))
+            --t.exprEnd;
+        out.push_back(t);
+        if (t.end < p.sig.size() && p.depth[t.end] == d && isPunct(p.at(t.end), ',')) {
+            m = t.end + 1;
+            continue;
+        }
+        break;
+    }
     return out;
+}
+
+bool isOrderBy(const Parsed &p, size_t k)
+{
+    return k + 1 < p.sig.size() && isWord(p.at(k), "order") && isWord(p.at(k + 1), "by");
+}
+
+// The statement's own ORDER BY (outside parentheses): its "order" token, or sig.size().
+size_t outerOrderBy(const Parsed &p)
+{
+    for (size_t k = 0; k < p.sig.size(); ++k)
+        if (p.depth[k] == 0 && isOrderBy(p, k))
+            return k;
+    return p.sig.size();
+}
+
+} // namespace
+
+QString GermanOrderBy(const QString &statement, const std::function<bool(const OrderTerm &)> &german)
+{
+    Parsed p(statement);
+    if (!p.isQuery())
+        return statement;
+    bool changed = false;
+    for (size_t k = 0; k < p.sig.size(); ++k) {
+        if (!isOrderBy(p, k))
+            continue;
+        const std::vector<Term> terms = orderTerms(p, k);
+        for (size_t i = 0; i < terms.size(); ++i) {
+            const Term &t = terms[i];
+            if (t.hasCollate || t.exprEnd <= t.first)
+                continue;
+            if (german && !german({p.text(t.first, t.exprEnd), p.depth[k] == 0 ? int(i) : -1}))
+                continue;
+            // A plain or qualified name stays as it is; an expression is put in parentheses.
+            bool plainName = true;
+            for (size_t x = t.first; x < t.exprEnd && plainName; ++x)
+                plainName = (x - t.first) % 2 == 0 ? isName(p.at(x)) : isPunct(p.at(x), '.');
+            if (!plainName && t.exprEnd - t.first > 1) {
+                p.toks[p.sig[t.first]].text.prepend(u'(');
+                p.toks[p.sig[t.exprEnd - 1]].text += u')';
+            }
+            p.toks[p.sig[t.exprEnd - 1]].text += QStringLiteral(" COLLATE ") + QLatin1String(GermanCollation);
+            changed = true;
+        }
+    }
+    return changed ? p.text() : statement;
+}
+
+QString GermanOrderBy(const QString &statement)
+{
+    return GermanOrderBy(statement, {});
+}
+
+QStringList OuterOrderTerms(const QString &statement)
+{
+    const Parsed p(statement);
+    QStringList out;
+    if (!p.isQuery())
+        return out;
+    const size_t k = outerOrderBy(p);
+    if (k < p.sig.size())
+        for (const Term &t : orderTerms(p, k))
+            out << (t.exprEnd > t.first ? p.text(t.first, t.exprEnd) : QString());
+    return out;
+}
+
+QString WithResultColumns(const QString &statement, const QStringList &expressions)
+{
+    Parsed p(statement);
+    if (!p.isQuery() || expressions.isEmpty())
+        return QString();
+    // The last select before the statement's own ORDER BY, and its FROM.
+    const size_t order = outerOrderBy(p);
+    size_t select = p.sig.size();
+    for (size_t k = 0; k < order; ++k)
+        if (p.depth[k] == 0 && isWord(p.at(k), "select"))
+            select = k;
+    for (size_t k = select + 1; k < order; ++k) {
+        if (p.depth[k] == 0 && isWord(p.at(k), "from")) {
+            p.toks[p.sig[k]].text.prepend(QStringLiteral(", ") + expressions.join(QStringLiteral(", ")) + u' ');
+            return p.text();
+        }
+    }
+    return QString();
 }
 
 } // namespace platform::db

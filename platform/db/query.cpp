@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/engine_p.h"
+#include "platform/db/order.h"
 #include "platform/db/values_p.h"
 #include "platform/sys/errors.h"
 #include "platform/sys/textfile.h"
@@ -213,7 +214,7 @@ DataSet::SelectSpec Query::selectSpec()
         throw EDatabaseError(QStringLiteral("Keine SQL-Anweisung angegeben"));
     Connection *c = requireConnection();
     SelectSpec spec;
-    spec.sql = GermanOrderBy(c->Translate(text));
+    spec.sql = OrderStatement(c->Handle(), c->Translate(text));
     spec.named = paramValues();
     QString table = m_updateTable;
     if (table.isEmpty() && m_requestLive) {

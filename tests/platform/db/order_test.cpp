@@ -9,6 +9,7 @@
 #include "platform/sys/errors.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <sqlite3.h>
@@ -130,6 +131,107 @@ TEST_F(OrderTest, QueriesAndIndexOrderFollowTheGermanOrder)
         EXPECT_EQ(column(byIndex, QStringLiteral("Nr")).last(), QStringLiteral("100"));
         byIndex.SetIndexFieldNames(name);
         EXPECT_EQ(column(byIndex, name), Sorted);
+    }
+}
+
+// Jobs with a date, a number and a name: the dates and numbers keep SQLite's plain order (and
+// their indexes), the names take the German one.
+const char *Jobs =
+    "CREATE TABLE job (id INTEGER PRIMARY KEY AUTOINCREMENT, Datum DATETIME, Nr INTEGER, Name VARCHAR(40) COLLATE NOCASE,"
+    "  Kunde INTEGER, Memo TEXT, Wert);"
+    "CREATE INDEX job_Datum ON job (Datum);"
+    "CREATE TABLE kunde (id INTEGER PRIMARY KEY, Name VARCHAR(40));"
+    "INSERT INTO kunde VALUES (1, 'Zander'), (2, 'Ärzte');"
+    "INSERT INTO job (Datum, Nr, Name, Kunde) VALUES ('2007-03-01 00:00:00', 3, 'Zander', 1),"
+    "  ('2006-12-31 23:59:00', 10, 'Öl', 2), (NULL, 2, 'meier', 1), ('2007-01-15 08:00:00', 1, 'Ärzte', 2);";
+
+TEST_F(OrderTest, OnlyTermsOnTextTakeTheGermanOrder)
+{
+    open(QString::fromUtf8(Jobs));
+    struct Case
+    {
+        const char *in;
+        const char *out;
+    };
+    const Case cases[] = {
+        {"select * from job order by Datum, Nr desc, id", "select * from job order by Datum, Nr desc, id"},
+        {"select * from job order by Name", "select * from job order by Name COLLATE GERMAN"},
+        {"select * from job j order by j.Datum, j.Name desc, Memo, Wert",
+         "select * from job j order by j.Datum, j.Name COLLATE GERMAN desc, Memo COLLATE GERMAN, Wert COLLATE GERMAN"},
+        // a result name is resolved first, as SQLite does: Kunde is the customer's name here
+        {"select j.Datum as Tag, k.Name as Kunde from job j join kunde k on k.id = j.Kunde order by Kunde, Tag",
+         "select j.Datum as Tag, k.Name as Kunde from job j join kunde k on k.id = j.Kunde order by Kunde COLLATE GERMAN, Tag"},
+        {"select Nr, Name from job order by 2, 1", "select Nr, Name from job order by 2 COLLATE GERMAN, 1"},
+        {"select distinct Kunde from job order by [Kunde]", "select distinct Kunde from job order by [Kunde]"},
+        {"select Datum from job union select Datum from job order by 1", "select Datum from job union select Datum from job order by 1"},
+        {"select Name from job union select Name from kunde order by Name",
+         "select Name from job union select Name from kunde order by Name COLLATE GERMAN"},
+        // expressions, sub-selects and windows keep the German order
+        {"select * from job order by Nr + 1, lower(Name)",
+         "select * from job order by (Nr + 1) COLLATE GERMAN, (lower(Name)) COLLATE GERMAN"},
+        {"select (select max(Nr) from job order by Nr) from job order by Datum",
+         "select (select max(Nr) from job order by Nr COLLATE GERMAN) from job order by Datum"},
+        // a statement the engine refuses keeps every term German; the open reports the error
+        {"select * from nojob order by Datum", "select * from nojob order by Datum COLLATE GERMAN"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(OrderStatement(m_conn->Handle(), QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST_F(OrderTest, DatesStayChronologicalNamesGermanAndTheDateIndexServes)
+{
+    open(QString::fromUtf8(Jobs));
+    const QStringList byDate{QString(), QStringLiteral("31.12.2006 23:59:00"), QStringLiteral("15.01.2007 08:00:00"),
+                             QStringLiteral("01.03.2007")};
+    const QStringList byName{QStringLiteral("Ärzte"), QStringLiteral("meier"), QStringLiteral("Öl"), QStringLiteral("Zander")};
+    Query q;
+    q.SetDatabase(m_conn.get());
+    q.SQL().SetText(QStringLiteral("select Datum, Name from job order by Datum"));
+    q.Open();
+    EXPECT_EQ(column(q, QStringLiteral("Datum")), byDate);
+    q.Close();
+    q.SQL().SetText(QStringLiteral("select Datum, Name from job order by Name"));
+    q.Open();
+    EXPECT_EQ(column(q, QStringLiteral("Name")), byName);
+
+    Table t;
+    t.SetDatabase(m_conn.get());
+    t.SetTableName(QStringLiteral("job"));
+    t.SetIndexName(QStringLiteral("Datum"));
+    t.Open();
+    EXPECT_EQ(column(t, QStringLiteral("Datum")), byDate);
+    t.SetIndexFieldNames(QStringLiteral("Name"));
+    EXPECT_EQ(column(t, QStringLiteral("Name")), byName);
+
+    // SQLite walks the date index instead of sorting, for the query and for the table
+    QStringList statements;
+    sqlite3_trace_v2(
+        m_conn->Handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void *list, void *stmt, void *) {
+            if (char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(stmt))) {
+                static_cast<QStringList *>(list)->append(QString::fromUtf8(sql));
+                sqlite3_free(sql);
+            }
+            return 0;
+        },
+        &statements);
+    q.Close();
+    q.SQL().SetText(QStringLiteral("select Datum, Name from job order by Datum"));
+    q.Open();
+    t.SetIndexName(QStringLiteral("Datum"));
+    sqlite3_trace_v2(m_conn->Handle(), 0, nullptr, nullptr);
+    statements = statements.filter(QRegularExpression(QStringLiteral("from \"?job\"? .*order by"),
+                                                      QRegularExpression::CaseInsensitiveOption));
+    ASSERT_GE(statements.size(), 2);
+    for (const QString &sql : std::as_const(statements)) {
+        QStringList steps;
+        sqlite3_stmt *s = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(m_conn->Handle(), ("explain query plan " + sql).toUtf8().constData(), -1, &s, nullptr), SQLITE_OK) << sql.toStdString();
+        while (sqlite3_step(s) == SQLITE_ROW)
+            steps << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 3)));
+        sqlite3_finalize(s);
+        EXPECT_TRUE(steps.join(u';').contains(QStringLiteral("job_Datum"))) << (sql + steps.join(u';')).toStdString();
+        EXPECT_FALSE(steps.join(u';').contains(QStringLiteral("TEMP B-TREE"))) << (sql + steps.join(u';')).toStdString();
     }
 }
 

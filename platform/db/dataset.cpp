@@ -5,17 +5,21 @@
 #include "platform/db/engine_p.h"
 #include "platform/db/fieldcache_p.h"
 #include "platform/db/filter_p.h"
+#include "platform/db/order.h"
 #include "platform/db/record_p.h"
 #include "platform/db/rowwriter_p.h"
 #include "platform/db/values_p.h"
 #include "platform/sys/errors.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
+#include <string>
 
 using platform::sys::EDatabaseError;
 
@@ -27,6 +31,80 @@ using detail::splitNames;
 namespace {
 
 const QString NotEditing = QStringLiteral("Datenmenge befindet sich nicht im Editier- oder Einfügemodus");
+
+// Fills a record from the current row of a statement.
+void fillRecord(Record *r, sqlite3_stmt *s, int first, const std::vector<FieldType> &types, int calcCount)
+{
+    const int ncols = int(types.size());
+    r->values.resize(ncols);
+    QVariant *out = r->values.data();
+    for (int k = 0; k < ncols; ++k)
+        out[k] = detail::readColumn(s, k + first, types[size_t(k)]);
+    r->calc.resize(calcCount);
+    r->loaded = true;
+}
+
+// One value of a sort column, as SQLite orders them: nulls, numbers, texts (here in German
+// order), blobs.
+struct SortValue
+{
+    int rank = 0;
+    qint64 integer = 0;
+    double real = 0;
+    bool isInteger = false;
+    std::string bytes;
+
+    void read(sqlite3_stmt *s, int col)
+    {
+        switch (sqlite3_column_type(s, col)) {
+        case SQLITE_NULL:
+            rank = 0;
+            break;
+        case SQLITE_INTEGER:
+            rank = 1;
+            isInteger = true;
+            integer = sqlite3_column_int64(s, col);
+            real = double(integer);
+            break;
+        case SQLITE_FLOAT:
+            rank = 1;
+            isInteger = false;
+            real = sqlite3_column_double(s, col);
+            break;
+        default: {
+            rank = sqlite3_column_type(s, col) == SQLITE_TEXT ? 2 : 3;
+            const char *p = rank == 2 ? reinterpret_cast<const char *>(sqlite3_column_text(s, col))
+                                      : static_cast<const char *>(sqlite3_column_blob(s, col));
+            bytes.assign(p ? p : "", size_t(sqlite3_column_bytes(s, col)));
+            break;
+        }
+        }
+    }
+
+    int compare(const SortValue &o) const
+    {
+        if (rank != o.rank)
+            return rank < o.rank ? -1 : 1;
+        if (rank == 1) {
+            if (isInteger && o.isInteger)
+                return integer < o.integer ? -1 : integer > o.integer ? 1 : 0;
+            return real < o.real ? -1 : real > o.real ? 1 : 0;
+        }
+        if (rank == 2)
+            return CompareGermanUtf8(bytes.data(), int(bytes.size()), o.bytes.data(), int(o.bytes.size()));
+        const int n = std::memcmp(bytes.data(), o.bytes.data(), std::min(bytes.size(), o.bytes.size()));
+        return n != 0 ? n : bytes.size() < o.bytes.size() ? -1 : bytes.size() > o.bytes.size() ? 1 : 0;
+    }
+};
+
+// The statement reading one page of rows by key.
+QString pageStatement(const QString &rowSql, int pageRows)
+{
+    QString sql = rowSql + u'(';
+    for (int i = 1; i <= pageRows; ++i)
+        sql += (i > 1 ? QStringLiteral(",?") : QStringLiteral("?")) + QString::number(i);
+    return sql + u')';
+}
 
 // Restores a value when the scope ends (also on exceptions).
 template <typename T>
@@ -47,6 +125,12 @@ private:
 };
 
 } // namespace
+
+detail::ReadByKey &detail::readByKey()
+{
+    static ReadByKey figures;
+    return figures;
+}
 
 DataSet::DataSet(QObject *parent)
     : QObject(parent)
@@ -231,18 +315,64 @@ void DataSet::doClose(bool sendNotice)
 void DataSet::clearRows()
 {
     m_view.clear();
+    m_loaded.clear();
     m_rows.clear();
     m_cur = -1;
     if (m_fieldCache)
         m_fieldCache->clear();
 }
 
+bool DataSet::readKeysInGermanOrder(Connection &c, const SelectSpec &spec, std::vector<qint64> &keys)
+{
+    // Texts without umlauts or ß, as position numbers mostly are, come in German order already.
+    detail::Statement st(c, spec.plainKeySql);
+    st.bind(spec.named, spec.positional);
+    const int n = sqlite3_column_count(st.get()) - 1;
+    std::vector<SortValue> previous(size_t(std::max(n, 0))), current(previous.size());
+    while (st.step()) {
+        for (int k = 0; k < n; ++k)
+            current[size_t(k)].read(st.get(), k + 1);
+        if (!keys.empty()) {
+            int order = 0;
+            for (int k = 0; k < n && order == 0; ++k)
+                order = previous[size_t(k)].compare(current[size_t(k)]);
+            if (order > 0)
+                return false; // rowids come ascending within equal texts
+        }
+        keys.push_back(sqlite3_column_int64(st.get(), 0));
+        std::swap(previous, current);
+    }
+    return true;
+}
+
 void DataSet::loadRows()
 {
     Connection *c = requireConnection();
     const SelectSpec spec = selectSpec();
-    detail::Statement st(*c, spec.sql);
-    st.bind(spec.named, spec.positional);
+    // A big table is read by key: the keys in order now, the rows as they are needed.
+    std::vector<qint64> keys;
+    bool byKey = false;
+    if (!spec.keySql.isEmpty() && spec.hiddenRowid) {
+        if (spec.plainKeySql.isEmpty() || !readKeysInGermanOrder(*c, spec, keys)) {
+            keys.clear();
+            detail::Statement ks(*c, spec.keySql);
+            ks.bind(spec.named, spec.positional);
+            while (ks.step())
+                keys.push_back(sqlite3_column_int64(ks.get(), 0));
+        }
+        byKey = keys.size() > size_t(std::max(0, detail::readByKey().rowsReadAtOnce));
+    }
+    const int pageRows = std::max(1, detail::readByKey().pageRows);
+    const size_t firstPage = byKey ? std::min(keys.size(), size_t(pageRows)) : 0;
+    detail::Statement st(*c, byKey ? pageStatement(spec.rowSql, pageRows) : spec.sql);
+    if (byKey) {
+        QVariantList page;
+        for (size_t i = 0; i < size_t(pageRows); ++i)
+            page << (i < firstPage ? QVariant(keys[i]) : QVariant());
+        st.bind({}, page);
+    } else {
+        st.bind(spec.named, spec.positional);
+    }
     sqlite3_stmt *s = st.get();
     if (sqlite3_column_count(s) == 0)
         throw EDatabaseError(QStringLiteral("Die SQL-Anweisung liefert keine Datenmenge"));
@@ -312,19 +442,42 @@ void DataSet::loadRows()
             ++calcCount;
 
     std::vector<std::unique_ptr<Record>> rows;
-    const int ncols = int(cols.size());
+    std::deque<Record *> loaded;
+    if (byKey) {
+        // A record per key; the first page read now.
+        rows.reserve(keys.size());
+        QHash<qint64, Record *> page;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            auto r = std::make_unique<Record>();
+            r->rowid = keys[i];
+            r->hasRowid = true;
+            r->loaded = false;
+            r->slot = int(i);
+            r->serial = m_nextSerial++;
+            if (i < firstPage)
+                page.insert(keys[i], r.get());
+            rows.push_back(std::move(r));
+        }
+        while (hasRow) {
+            if (Record *r = page.value(sqlite3_column_int64(s, 0)))
+                fillRecord(r, s, first, readTypes, calcCount);
+            hasRow = st.step();
+        }
+        for (size_t i = 0; i < firstPage; ++i) {
+            Record *r = rows[i].get();
+            if (!r->loaded) // gone since the keys were read: an empty row
+                r->values.resize(int(cols.size())), r->calc.resize(calcCount), r->loaded = true;
+            loaded.push_back(r);
+        }
+    }
     while (hasRow) {
         auto r = std::make_unique<Record>();
-        r->values.resize(ncols);
-        QVariant *out = r->values.data();
-        for (int k = 0; k < ncols; ++k)
-            out[k] = detail::readColumn(s, k + first, readTypes[k]);
+        fillRecord(r.get(), s, first, readTypes, calcCount);
         if (first) {
             r->hasRowid = sqlite3_column_type(s, 0) != SQLITE_NULL;
             r->rowid = sqlite3_column_int64(s, 0);
         }
         r->serial = m_nextSerial++;
-        r->calc.resize(calcCount);
         rows.push_back(std::move(r));
         hasRow = st.step();
     }
@@ -341,6 +494,10 @@ void DataSet::loadRows()
     m_calcCount = calcCount;
     m_view.clear();
     m_rows = std::move(rows);
+    m_rowSql = byKey ? pageStatement(spec.rowSql, pageRows) : QString();
+    m_pageRows = pageRows;
+    m_readTypes = std::move(readTypes);
+    m_loaded = std::move(loaded);
     if (m_fieldCache)
         m_fieldCache->clear();
     m_assigned.assign(m_columns.size(), false);
@@ -498,6 +655,7 @@ Record *DataSet::newRecord()
 
 void DataSet::removeRecord(Record *record)
 {
+    forgetLoaded(record);
     const int at = findInView(record);
     if (at >= 0)
         m_view.erase(m_view.begin() + at);
@@ -512,6 +670,80 @@ int DataSet::findInView(Record *record) const
         if (m_view[i] == record)
             return int(i);
     return -1;
+}
+
+void DataSet::ensureLoaded(Record *record) const
+{
+    if (record && !record->loaded)
+        const_cast<DataSet *>(this)->readPage(record);
+}
+
+void DataSet::readPage(Record *record)
+{
+    // Where the record stands now: rows inserted or removed since the read move it a little.
+    int at = record->slot;
+    const int count = int(m_rows.size());
+    const auto holds = [&](int i) { return i >= 0 && i < count && m_rows[size_t(i)].get() == record; };
+    if (!holds(at)) {
+        int found = -1;
+        for (int d = 1; d <= 8 && found < 0; ++d)
+            found = holds(at + d) ? at + d : holds(at - d) ? at - d : -1;
+        for (int i = 0; i < count && found < 0; ++i)
+            found = holds(i) ? i : -1;
+        if (found < 0)
+            return;
+        at = found;
+        record->slot = at;
+    }
+    // The page of rows around it that are known by key only.
+    QHash<qint64, Record *> page;
+    Connection &c = *writeConnection();
+    sqlite3_stmt *s = c.cachedStatement(m_rowSql);
+    sqlite3_clear_bindings(s);
+    const int start = at - at % m_pageRows;
+    for (int i = start; i < std::min(count, start + m_pageRows); ++i) {
+        Record *r = m_rows[size_t(i)].get();
+        if (!r->loaded) {
+            r->slot = i;
+            page.insert(r->rowid, r);
+            sqlite3_bind_int64(s, int(page.size()), r->rowid);
+        }
+    }
+    const int first = m_hiddenRowid ? 1 : 0;
+    while (detail::stepCached(c, s))
+        if (Record *r = page.value(sqlite3_column_int64(s, 0)))
+            fillRecord(r, s, first, m_readTypes, m_calcCount);
+    sqlite3_reset(s);
+    for (Record *r : std::as_const(page)) {
+        if (!r->loaded) { // gone since the keys were read: an empty row
+            r->values.resize(int(m_readTypes.size()));
+            r->calc.resize(m_calcCount);
+            r->loaded = true;
+        }
+        r->calcGen = 0;
+        m_loaded.push_back(r);
+    }
+    // The rows read longest ago go, but for the ones in use.
+    const size_t keep = size_t(std::max(1, detail::readByKey().pagesKept)) * size_t(m_pageRows);
+    for (size_t n = m_loaded.size(); m_loaded.size() > keep && n > 0; --n) {
+        Record *old = m_loaded.front();
+        m_loaded.pop_front();
+        if (old == currentRecord() || old == activeRecord() || old == m_calcRecord || page.contains(old->rowid)) {
+            m_loaded.push_back(old);
+            continue;
+        }
+        old->values = QVector<QVariant>();
+        old->calc = QVector<QVariant>();
+        old->loaded = false;
+        old->calcGen = 0;
+    }
+}
+
+void DataSet::forgetLoaded(Record *record)
+{
+    const auto it = std::find(m_loaded.begin(), m_loaded.end(), record);
+    if (it != m_loaded.end())
+        m_loaded.erase(it);
 }
 
 void DataSet::rebuildView()
@@ -553,6 +785,7 @@ QVariant DataSet::valueIn(Record *record, const Field *field) const
 {
     switch (field->Kind()) {
     case fkData:
+        ensureLoaded(record);
         if (field->m_column < 0 || field->m_column >= record->values.size())
             return QVariant();
         return record->values[field->m_column];
@@ -571,6 +804,7 @@ void DataSet::ensureCalc(Record *record) const
 {
     if (m_calcCount == 0 || m_calcRecord == record)
         return;
+    ensureLoaded(record);
     const quint64 stamp = detail::FieldCache::calcStamp(*this);
     if (record->calcGen == stamp)
         return;
@@ -654,6 +888,7 @@ void DataSet::setFieldValue(Field *field, const QVariant &internal, bool markMod
     Record *r = currentRecord();
     if (!r || field->m_column < 0)
         return;
+    ensureLoaded(r);
     r->values[field->m_column] = internal;
     m_assigned[size_t(field->m_column)] = true;
     if (markModified)
@@ -799,6 +1034,7 @@ void DataSet::Edit()
     if (!CanModify())
         throw EDatabaseError(QStringLiteral("Schreibgeschützte Datenmenge kann nicht geändert werden"));
     fire(BeforeEdit);
+    ensureLoaded(currentRecord());
     m_saved = std::make_unique<Record>(*currentRecord());
     std::fill(m_assigned.begin(), m_assigned.end(), false);
     m_modified = false;

@@ -3,7 +3,8 @@
 // bookmarks and the notifications of bound controls. Table and Query derive from it.
 //
 // A dataset reads all its rows and finishes its statement on open and on refresh, so it holds
-// no lock while it sits idle. Editing writes through at Post: an insert writes the assigned
+// no lock while it sits idle. A big table reads its keys in order instead, and its rows by key,
+// a page at a time, as they are needed (record_p.h); each read finishes its statement as well. Editing writes through at Post: an insert writes the assigned
 // fields and reads the new key back, an update writes the changed fields by key (rowid),
 // a delete deletes by key.
 //
@@ -21,6 +22,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -189,6 +191,14 @@ protected:
         QList<QPair<QString, QVariant>> named; // values for :name parameters
         QString updateTable;            // table written back to (empty: read-only)
         bool hiddenRowid = false;       // column 0 is the update table's rowid
+        // Reading by key (a table): keySql gives the rowids in the order of sql with the same
+        // parameters, rowSql + "(?1, ...)" the rows of sql whose rowid is in the list.
+        // plainKeySql, where given, gives the rowids with the order's text columns in SQLite's
+        // plain order (an index serves it): when that is the German order too, keySql's sort is
+        // not needed.
+        QString keySql;
+        QString plainKeySql;
+        QString rowSql;
     };
     virtual SelectSpec selectSpec() = 0;
     // Values a new record takes before OnNewRecord (master link values).
@@ -234,6 +244,14 @@ private:
     Record *activeRecord() const;
     Record *newRecord();
     void loadRows(); // runs the select, builds columns and fields, fills m_rows
+    // The keys of a table in German order read through plainKeySql; false when that order is
+    // not the German one.
+    bool readKeysInGermanOrder(Connection &c, const SelectSpec &spec, std::vector<qint64> &keys);
+    // Reads a record that is known by its key only, with the page of rows around it; drops the
+    // rows read longest ago.
+    void ensureLoaded(Record *record) const;
+    void readPage(Record *record);
+    void forgetLoaded(Record *record);
     void buildFields(const std::vector<Column> &columns);
     void rebuildView();
     void setCurrent(int index);
@@ -286,6 +304,12 @@ private:
 
     std::vector<std::unique_ptr<Record>> m_rows;
     std::vector<Record *> m_view;
+    // Reading by key: the statement giving a page of rows by key, how the columns are read, and the
+    // records read by key in the order they were read (the oldest are dropped first).
+    QString m_rowSql;
+    int m_pageRows = 1;
+    std::vector<FieldType> m_readTypes;
+    std::deque<Record *> m_loaded;
     int m_cur = -1;
     bool m_bof = true;
     bool m_eof = true;

@@ -50,18 +50,15 @@ QStringList keyColumns(Connection &c, const QString &table)
     return out;
 }
 
-// Columns whose declared type holds text (or any value): they sort in German order. Numbers and
-// dates keep their plain order, and their indexes serve it.
+// Columns that sort in German order; numbers, keys and dates keep their plain order, and their
+// indexes serve it.
 QSet<QString> textColumns(Connection &c, const QString &table)
 {
-    detail::Statement info(c, QStringLiteral("SELECT name, upper(type) FROM pragma_table_info(?1)"));
+    detail::Statement info(c, QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"));
     info.bind({}, {table});
     QSet<QString> out;
     while (info.step()) {
-        const QString type = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info.get(), 1)));
-        const bool text = type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB"))
-                          || type.contains(QLatin1String("TEXT"));
-        if (text || type.isEmpty() || (type.contains(QLatin1String("BLOB")) && !type.contains(QLatin1String("INT"))))
+        if (SortsAsText(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info.get(), 1)))))
             out.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info.get(), 0))).toLower());
     }
     return out;
@@ -205,7 +202,9 @@ DataSet::SelectSpec Table::selectSpec()
     SelectSpec spec;
     spec.updateTable = m_tableName;
     spec.hiddenRowid = true;
-    spec.sql = QStringLiteral("SELECT rowid AS \"rowid\", * FROM ") + detail::quoteIdent(m_tableName);
+    const QString from = QStringLiteral(" FROM ") + detail::quoteIdent(m_tableName);
+    spec.rowSql = QStringLiteral("SELECT rowid AS \"rowid\", *") + from + QStringLiteral(" WHERE rowid IN ");
+    QString where;
     m_linked = MasterSource() && !m_masterFields.isEmpty();
     if (m_linked) {
         const QStringList details = detailFieldList();
@@ -219,7 +218,7 @@ DataSet::SelectSpec Table::selectSpec()
             spec.positional << m_linkValues[i];
         }
         // Without a master value there are no detail rows.
-        spec.sql += QStringLiteral(" WHERE ") + (missing ? QStringLiteral("0") : conds.join(QStringLiteral(" AND ")));
+        where = QStringLiteral(" WHERE ") + (missing ? QStringLiteral("0") : conds.join(QStringLiteral(" AND ")));
         if (missing)
             spec.positional.clear();
     }
@@ -228,10 +227,21 @@ DataSet::SelectSpec Table::selectSpec()
     if (!columns.isEmpty() && !m_textColumns)
         m_textColumns = textColumns(*requireConnection(), m_tableName);
     const QSet<QString> texts = columns.isEmpty() ? QSet<QString>() : *m_textColumns;
-    for (const QString &c : columns)
-        order << detail::quoteIdent(c) + (texts.contains(c.toLower()) ? QStringLiteral(" COLLATE ") + QLatin1String(GermanCollation) : QString());
+    QStringList plain;
+    bool allText = !columns.isEmpty();
+    for (const QString &c : columns) {
+        const bool text = texts.contains(c.toLower());
+        order << detail::quoteIdent(c) + (text ? QStringLiteral(" COLLATE ") + QLatin1String(GermanCollation) : QString());
+        plain << detail::quoteIdent(c);
+        allText = allText && text;
+    }
     order << QStringLiteral("rowid");
-    spec.sql += QStringLiteral(" ORDER BY ") + order.join(u',');
+    const QString tail = from + where + QStringLiteral(" ORDER BY ") + order.join(u',');
+    spec.sql = QStringLiteral("SELECT rowid AS \"rowid\", *") + tail;
+    spec.keySql = QStringLiteral("SELECT rowid") + tail;
+    if (allText)
+        spec.plainKeySql = QStringLiteral("SELECT rowid, ") + plain.join(u',') + from + where + QStringLiteral(" ORDER BY ")
+                           + plain.join(u',') + QStringLiteral(",rowid");
     return spec;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dbnavigator.h"
 #include "platform/ui/tabs.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 
 using namespace kontiratest;
 using kontira::Data;
@@ -302,4 +304,45 @@ TEST_F(ContainerTest, NewOptionValuesAppearAfterRefreshingTheDropDowns)
     EXPECT_EQ(FContainer->edFuss1->Items(), QStringList({"20", "40", "45"}));
     EXPECT_EQ(Data->Q_Kunden->RecordCount(), 3);
     EXPECT_EQ(Data->Q_Kunden->FieldByName("Name")->AsString(), "Abel Kaffee"); // the first by name
+}
+
+// 200,000 generated jobs beside the two of the fixture: the window opens on the first job by
+// position number and the overview grid shows all of them in text order.
+class ManyJobsTest : public KontiraTest
+{
+protected:
+    void SetUp() override
+    {
+        KontiraTest::SetUp();
+        exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000)"
+             " INSERT INTO dispo (Datum, PosNr, Kunde, Unternehmer, NettoKunde, NettoUnternehmer)"
+             " SELECT date('2007-01-01', (i % 365) || ' days') || ' 00:00:00', printf('%06d', 200001 - i), 1, 2, i % 100, 50"
+             " FROM n");
+        start();
+    }
+};
+
+TEST_F(ManyJobsTest, JobWindowShowsTheFirstAndLastJobsAndTheirCount)
+{
+    EXPECT_EQ(FContainer->edPosnr->Text(), "000001");
+    EXPECT_EQ(FContainer->edDatum->Text(), "12.12.2007");
+    auto *model = FContainer->DBGrid1->dataModel();
+    ASSERT_EQ(model->rowCount(), 200002);
+    const auto cell = [model](int row, int column) { return model->data(model->index(row, column), Qt::DisplayRole).toString(); };
+    EXPECT_EQ(cell(0, 1), "000001");
+    EXPECT_EQ(cell(0, 2), "Hansa Logistik");
+    EXPECT_EQ(cell(99998, 1), "099999");
+    EXPECT_EQ(cell(99999, 1), "10");
+    EXPECT_EQ(cell(100000, 1), "100000");
+    EXPECT_EQ(cell(200000, 1), "200000");
+    EXPECT_EQ(cell(200000, 0), "02.01.2007");
+    EXPECT_EQ(cell(200001, 1), "9");
+    EXPECT_EQ(cell(200001, 2), "Baltic Papierwerke und Verpackungsmaschi");
+    EXPECT_EQ(cell(200001, 3), "Özdemir Containerdienst");
+
+    // The last job through the navigator, on the page "Details" and in the grid.
+    QTest::mouseClick(FContainer->DBNavigator2->button(platform::ui::nbLast), Qt::LeftButton);
+    EXPECT_EQ(FContainer->edPosnr->Text(), "9");
+    EXPECT_EQ(Data->Dispo->RecNo(), 200002);
+    EXPECT_EQ(Data->Dispo->RecordCount(), 200002);
 }

@@ -353,6 +353,7 @@ void DataSet::loadRows()
     std::vector<qint64> keys;
     bool byKey = false;
     if (!spec.keySql.isEmpty() && spec.hiddenRowid) {
+        keys.reserve(m_rows.size());
         if (spec.plainKeySql.isEmpty() || !readKeysInGermanOrder(*c, spec, keys)) {
             keys.clear();
             detail::Statement ks(*c, spec.keySql);
@@ -444,30 +445,50 @@ void DataSet::loadRows()
     std::vector<std::unique_ptr<Record>> rows;
     std::deque<Record *> loaded;
     if (byKey) {
-        // A record per key; the first page read now.
-        rows.reserve(keys.size());
-        QHash<qint64, Record *> page;
-        for (size_t i = 0; i < keys.size(); ++i) {
-            auto r = std::make_unique<Record>();
-            r->rowid = keys[i];
-            r->hasRowid = true;
-            r->loaded = false;
-            r->slot = int(i);
-            r->serial = m_nextSerial++;
-            if (i < firstPage)
-                page.insert(keys[i], r.get());
-            rows.push_back(std::move(r));
-        }
+        // The first page read now.
+        std::vector<std::unique_ptr<Record>> page(firstPage);
+        QHash<qint64, size_t> at;
+        for (size_t i = 0; i < firstPage; ++i)
+            at.insert(keys[i], i);
         while (hasRow) {
-            if (Record *r = page.value(sqlite3_column_int64(s, 0)))
-                fillRecord(r, s, first, readTypes, calcCount);
+            const auto it = at.constFind(sqlite3_column_int64(s, 0));
+            if (it != at.constEnd() && !page[*it]) {
+                page[*it] = std::make_unique<Record>();
+                fillRecord(page[*it].get(), s, first, readTypes, calcCount);
+            }
             hasRow = st.step();
         }
-        for (size_t i = 0; i < firstPage; ++i) {
-            Record *r = rows[i].get();
-            if (!r->loaded) // gone since the keys were read: an empty row
-                r->values.resize(int(cols.size())), r->calc.resize(calcCount), r->loaded = true;
-            loaded.push_back(r);
+        // A record per key. Where a key stands where it stood before (a refresh of a table that
+        // did not change there), its record is taken over and read again when needed.
+        rows.reserve(keys.size());
+        for (size_t i = 0; i < keys.size(); ++i) {
+            std::unique_ptr<Record> r;
+            if (i < firstPage) {
+                r = std::move(page[i]);
+                if (!r) { // gone since the keys were read: an empty row
+                    r = std::make_unique<Record>();
+                    r->values.resize(int(cols.size()));
+                    r->calc.resize(calcCount);
+                }
+            } else if (i < m_rows.size() && m_rows[i] && m_rows[i]->slot >= 0 && m_rows[i]->hasRowid
+                       && m_rows[i]->rowid == keys[i]) {
+                r = std::move(m_rows[i]);
+                r->values = QVector<QVariant>();
+                r->calc = QVector<QVariant>();
+                r->loaded = false;
+                r->calcGen = 0;
+            } else {
+                r = std::make_unique<Record>();
+                r->loaded = false;
+            }
+            r->rowid = keys[i];
+            r->hasRowid = true;
+            r->slot = int(i);
+            if (!r->serial)
+                r->serial = m_nextSerial++;
+            if (i < firstPage)
+                loaded.push_back(r.get());
+            rows.push_back(std::move(r));
         }
     }
     while (hasRow) {

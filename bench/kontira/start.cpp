@@ -175,7 +175,7 @@ void orderFigures(const QString &db)
         const QString plain = QString(k.sql).replace(QStringLiteral(" ORDER BY Datum"), QStringLiteral(" ORDER BY Datum COLLATE BINARY"))
                                   .replace(QStringLiteral(" ORDER BY Kunde"), QStringLiteral(" ORDER BY Kunde COLLATE BINARY"));
         double layer = 1e9, bare = 1e9;
-        for (int run = 0; run < 5; ++run) {
+        for (int run = 0; run < 7; ++run) {
             layer = std::min(layer, bench::bestOf(1, [&] { readAll(c, k.sql); }));
             bare = std::min(bare, bench::bestOf(1, [&] { readAll(c, plain); }));
         }

@@ -160,6 +160,14 @@ static void expectMaximized(MdiFrame &frame, QWidget *form, const char *what)
     EXPECT_TRUE(w->isMaximized()) << what;
     EXPECT_TRUE(w->isVisible()) << what;
     EXPECT_EQ(w->geometry(), frame.mdiArea()->viewport()->rect()) << what;
+    if (frame.ActiveMDIChild() == form) {
+        // Its frame's buttons stand in the menu bar.
+        QWidget *buttons = frame.menuBar()->cornerWidget(Qt::TopRightCorner);
+        ASSERT_TRUE(buttons) << what;
+        EXPECT_TRUE(buttons->isVisible()) << what;
+        EXPECT_EQ(buttons->parentWidget(), frame.menuBar()) << what;
+        EXPECT_GE(buttons->x(), frame.menuBar()->width() / 2) << what << ": at the right";
+    }
 }
 
 static void expectFramed(QWidget *form, const QSize &size, const char *what)

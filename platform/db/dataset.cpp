@@ -771,9 +771,9 @@ void DataSet::rebuildView()
 {
     m_view.clear();
     m_view.reserve(m_rows.size());
-    const bool filtering = m_filtered && m_filter && !m_filter->isEmpty();
+    const bool filtered = filtering();
     for (const auto &r : m_rows)
-        if (!filtering || matches(*m_filter, r.get()))
+        if (!filtered || matches(*m_filter, r.get()))
             m_view.push_back(r.get());
 }
 
@@ -1006,7 +1006,20 @@ void DataSet::Prior()
 int DataSet::MoveBy(int distance)
 {
     checkActive();
+    m_leftAt = -1;
     CheckBrowseMode();
+    // The row posted on the way left the view, and the cursor already took one step: to the
+    // row after it, or to the one before it at the end.
+    if (m_leftAt >= 0) {
+        const int step = m_leftAt < int(m_view.size()) ? 1 : -1;
+        m_leftAt = -1;
+        if (distance != 0 && (distance > 0) == (step > 0)) {
+            distance -= step;
+            if (distance == 0)
+                return step;
+            m_bof = m_eof = false;
+        }
+    }
     if (distance == 0 || m_view.empty()) {
         if (m_view.empty())
             m_bof = m_eof = true;
@@ -1140,8 +1153,32 @@ void DataSet::Post()
     r->calcGen = 0;
     ++m_dataVersion;
     setState(dsBrowse);
+    // A row whose saved values fail the active filter leaves the view; the next row (or the
+    // prior one at the end) becomes current.
+    const bool leaves = filtering() && !matches(*m_filter, r);
+    if (leaves)
+        leaveView(r);
     notify(DataSetNotice::DataSetChanged);
     fire(AfterPost);
+    if (leaves)
+        scrolled();
+}
+
+bool DataSet::filtering() const
+{
+    return m_filtered && m_filter && !m_filter->isEmpty();
+}
+
+void DataSet::leaveView(Record *record)
+{
+    const int at = findInView(record);
+    if (at < 0)
+        return;
+    fire(BeforeScroll);
+    m_view.erase(m_view.begin() + at);
+    m_cur = m_view.empty() ? -1 : std::min(at, int(m_view.size()) - 1);
+    m_bof = m_eof = m_view.empty();
+    m_leftAt = at;
 }
 
 void DataSet::Cancel()
@@ -1224,9 +1261,16 @@ void DataSet::Refresh()
 
 void DataSet::checkRequired(Record *r)
 {
+    const auto missing = [&](const Field *f) {
+        if (f->Kind() == fkLookup) {
+            const QStringList keys = splitNames(f->KeyFields());
+            return std::any_of(
+                keys.begin(), keys.end(), [&](const QString &k) { return isNull(valueIn(r, FieldByName(k))); });
+        }
+        return f->Kind() == fkData && !f->m_autoInc && f->m_column >= 0 && isNull(r->values[f->m_column]);
+    };
     for (Field *f : std::as_const(m_fields)) {
-        if (f->Required() && f->Kind() == fkData && !f->m_autoInc && f->m_column >= 0
-            && isNull(r->values[f->m_column]))
+        if (f->Required() && missing(f))
             throw EDatabaseError(QStringLiteral("Feld '%1' muss einen Wert haben").arg(f->DisplayLabel()));
     }
 }
@@ -1401,10 +1445,13 @@ void DataSet::SetFiltered(bool on)
 
 void DataSet::applyFilterToView()
 {
+    // The current row stays current when it remains in the view; otherwise the first row is.
+    Record *current = currentRecord();
     fire(BeforeScroll);
     rebuildView();
-    m_cur = m_view.empty() ? -1 : 0;
-    m_bof = true;
+    const int at = current ? findInView(current) : -1;
+    m_cur = m_view.empty() ? -1 : std::max(at, 0);
+    m_bof = m_cur <= 0;
     m_eof = m_view.empty();
     ++m_dataVersion;
     notify(DataSetNotice::DataSetChanged);

@@ -281,6 +281,9 @@ private:
 
     // filters
     void applyFilterToView();
+    bool filtering() const;
+    // Takes a row out of the view (not out of the rows): it no longer matches the filter.
+    void leaveView(Record *record);
     bool matches(const ::platform::db::Filter &filter, Record *record) const;
     bool findBy(const ::platform::db::Filter &filter, int from, int step);
 
@@ -326,6 +329,7 @@ private:
 
     QString m_filterText;
     bool m_filtered = false;
+    int m_leftAt = -1;                                // view position a posted row left from, while a move posts it
     std::unique_ptr<::platform::db::Filter> m_filter; // compiled against the fields, when they are known
 
     quint64 m_dataVersion = 1; // changes with every change of rows (lookup caches)

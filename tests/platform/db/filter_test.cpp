@@ -222,3 +222,117 @@ TEST_F(FilterTest, AFilterThatNoLongerFitsAfterAReloadFailsAndShowsNoRows)
 }
 
 } // namespace
+
+namespace {
+
+int currentId(DataSet &ds)
+{
+    return ds.FieldByName(QStringLiteral("Id"))->AsInteger();
+}
+
+// The active vehicles 1 and 4 of the fleet, plus 5 and 6, in a filtered table.
+class SavedRowTest : public FilterTest
+{
+protected:
+    void SetUp() override
+    {
+        FilterTest::SetUp();
+        exec(QStringLiteral("INSERT INTO Fahrzeug (Id, Fahrzeug, Aktiv) VALUES (5, 'Kran', 1), (6, 'Zug', 1);"));
+        table(t, "Fahrzeug");
+        t.SetFilter(QStringLiteral("aktiv"));
+        t.SetFiltered(true);
+        t.AfterScroll = [this](DataSet &) { ++scrolls; };
+    }
+    Table t;
+    int scrolls = 0;
+};
+
+} // namespace
+
+// A row whose saved values fail the filter leaves the view: the next row becomes current, at
+// the end the prior one; a row that still matches stays where it is.
+TEST_F(SavedRowTest, APostedRowFailingTheFilterLeavesTheView)
+{
+    struct Case
+    {
+        int recNo;
+        bool aktiv;
+        QList<int> view;
+        int current;
+    } cases[] = {
+        {2, false, {1, 5, 6}, 5}, // the next row
+        {4, false, {1, 4, 5}, 5}, // the last: the prior one
+        {2, true, {1, 4, 5, 6}, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.recNo);
+        exec(QStringLiteral("UPDATE Fahrzeug SET Aktiv = 1 WHERE Id >= 4"));
+        t.Refresh();
+        t.SetRecNo(c.recNo);
+        const int edited = currentId(t);
+        scrolls = 0;
+        t.Edit();
+        t.FieldByName(QStringLiteral("Aktiv"))->SetAsBoolean(c.aktiv);
+        t.Post();
+        EXPECT_EQ(t.State(), platform::db::dsBrowse);
+        EXPECT_EQ(currentId(t), c.current);
+        EXPECT_EQ(scrolls, c.aktiv ? 0 : 1);
+        EXPECT_EQ(t.RecordCount(), c.view.size());
+        EXPECT_EQ(ids(t), c.view);
+        // The change was written all the same.
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Aktiv FROM Fahrzeug WHERE Id = %1").arg(edited)).toBool(), c.aktiv);
+    }
+}
+
+// A new row posted unmatched leaves too; moving down from a row that leaves on the way lands on
+// the row after it, not one further.
+TEST_F(SavedRowTest, AnInsertedRowAndAMoveThatPostsLeaveTheViewToo)
+{
+    t.First();
+    t.Append();
+    t.FieldByName(QStringLiteral("Fahrzeug"))->SetAsString(QStringLiteral("Neu"));
+    t.Post();
+    EXPECT_EQ(ids(t), (QList<int>{1, 4, 5, 6}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Fahrzeug WHERE Fahrzeug = 'Neu'")).toInt(), 1);
+
+    t.SetRecNo(2);
+    t.Edit();
+    t.FieldByName(QStringLiteral("Aktiv"))->SetAsBoolean(false);
+    t.Next();
+    EXPECT_EQ(currentId(t), 5);
+    t.Edit();
+    t.FieldByName(QStringLiteral("Aktiv"))->SetAsBoolean(false);
+    t.Prior();
+    EXPECT_EQ(currentId(t), 1);
+    EXPECT_EQ(ids(t), (QList<int>{1, 6}));
+
+    // Unfiltered, the saved rows are all there.
+    t.SetFiltered(false);
+    EXPECT_EQ(t.RecordCount(), 7);
+}
+
+// Switching the filter keeps the current row while it stays in view, else goes to the first row.
+TEST_F(SavedRowTest, SwitchingTheFilterKeepsTheCurrentRowWhileItStaysInView)
+{
+    t.SetRecNo(3);
+    ASSERT_EQ(currentId(t), 5);
+    t.SetFiltered(false);
+    EXPECT_EQ(currentId(t), 5);
+    EXPECT_EQ(t.RecNo(), 5);
+    EXPECT_FALSE(t.Bof());
+    t.SetFiltered(true);
+    EXPECT_EQ(currentId(t), 5);
+    EXPECT_EQ(t.RecNo(), 3);
+
+    t.SetFiltered(false);
+    ASSERT_TRUE(t.Locate(QStringLiteral("Id"), 2));
+    t.SetFiltered(true);
+    EXPECT_EQ(currentId(t), 1);
+    EXPECT_TRUE(t.Bof());
+    // A new expression keeps the row too when it matches.
+    t.SetRecNo(4);
+    t.SetFilter(QStringLiteral("Id >= 4"));
+    EXPECT_EQ(currentId(t), 6);
+    t.SetFilter(QStringLiteral("Id < 6"));
+    EXPECT_EQ(currentId(t), 1);
+}

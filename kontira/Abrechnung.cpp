@@ -129,7 +129,7 @@ void TFabrechnung::RefreshAbrechnung()
     Q_Abrechnung->Close();
     Q_Abrechnung->SQL().Clear();
     Q_Abrechnung->SQL().LoadFromFile(common::SqlDir + QStringLiteral("AbrechnungErstellen.txt"));
-    Q_Abrechnung->SQL().Add(PeriodLine(QStringLiteral("where Datum >= %s and Datum <= %s"), von->Date(), bis->Date()));
+    Q_Abrechnung->SQL().Add(PeriodLine(von->Date(), bis->Date()));
     Q_Abrechnung->SQL().Add(QStringLiteral("order by Posnr"));
     Q_Abrechnung->Open();
 }

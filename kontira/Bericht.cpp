@@ -43,10 +43,11 @@ Period YearPeriod(int y)
     return {QDate(y, 1, 1), QDate(y, 12, 31)};
 }
 
-QString PeriodLine(const QString &format, const QDate &von, const QDate &bis)
+QString PeriodLine(const QDate &von, const QDate &bis)
 {
-    return Format(format, {common::DateToSqlLiteral(platform::sys::DateToStr(von)),
-                           common::DateToSqlLiteral(platform::sys::DateToStr(bis))});
+    return Format(QStringLiteral("where Datum >= %s and Datum < %s"),
+        {common::DateToSqlLiteral(platform::sys::DateToStr(von)),
+            common::DateToSqlLiteral(platform::sys::DateToStr(bis.addDays(1)))});
 }
 
 void SetUpPeriodChoice(ComboBox *Monatbox, UpDown *Jahr)
@@ -245,8 +246,7 @@ void ProduceReport(QWidget *owner, bool given, int type, const QDate &from, cons
     platform::sys::IniFile(platform::sys::settingsFile()).WriteString(Section, QString::number(chosen), title);
 
     const QString period = Format(QStringLiteral("%s - %s"), {dialog->von->Text(), dialog->bis->Text()});
-    const QString where = PeriodLine(QStringLiteral("where datum >=%s and datum <= %s"), dialog->von->Date(),
-                                     dialog->bis->Date());
+    const QString where = PeriodLine(dialog->von->Date(), dialog->bis->Date());
     const int ziel = dialog->Ziel->ItemIndex();
     if (chosen == rtZEB) {
         auto form = std::make_unique<TBeZEB>();

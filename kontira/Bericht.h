@@ -31,9 +31,9 @@ struct Period
 Period MonthPeriod(int m, int y);
 // The whole year y.
 Period YearPeriod(int y);
-// The line "where <column> >= #mm/dd/yyyy# and ..." in the caller's format, both bounds as query
-// date literals of their dates.
-QString PeriodLine(const QString &format, const QDate &von, const QDate &bis);
+// The line "where Datum >= #von# and Datum < #bis + 1 day#" (query date literals): the period's
+// last day counts whole, jobs with a time of day included.
+QString PeriodLine(const QDate &von, const QDate &bis);
 // The month list with the long month names and the year spinner from 2000 to 2099, both on
 // today's month and year (without running their handlers).
 void SetUpPeriodChoice(platform::ui::ComboBox *Monatbox, platform::ui::UpDown *Jahr);

@@ -145,7 +145,7 @@ int main(int argc, char **argv)
     auto statementText = [](const QDate &from, const QDate &to) {
         QStringList lines;
         lines << platform::sys::readTextFile(common::SqlDir + QStringLiteral("berichtcontainer.txt")).trimmed();
-        lines << PeriodLine(QStringLiteral("where datum >=%s and datum <= %s"), from, to);
+        lines << PeriodLine(from, to);
         lines << QStringLiteral("order by ADR_KU.Name,Posnr");
         return lines;
     };

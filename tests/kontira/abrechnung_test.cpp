@@ -2,6 +2,7 @@
 #include "reports.h"
 
 #include "kontira/Abrechnung.h"
+#include "kontira/Bericht.h"
 #include "kontira/Container.h"
 #include "kontira/Daten.h"
 #include "kontira/main.h"
@@ -12,9 +13,11 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/updown.h"
 
-#include <QFile>
-#include <QRegularExpression>
 #include "platform/sys/textfile.h"
+#include <QFile>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
 
 using namespace kontiratest;
 using namespace platform::report;
@@ -73,7 +76,7 @@ TEST_F(AbrechnungTest, ListFollowsThePeriod)
     EXPECT_EQ(Fabrechnung->bis->Text(), "31.03.2004");
     const QStringList &sql = Fabrechnung->Q_Abrechnung->SQL().Lines();
     ASSERT_GE(sql.size(), 2);
-    EXPECT_EQ(sql[sql.size() - 2], "where Datum >= #03/01/2004# and Datum <= #03/31/2004#");
+    EXPECT_EQ(sql[sql.size() - 2], "where Datum >= #03/01/2004# and Datum < #04/01/2004#");
     EXPECT_EQ(sql.last(), "order by Posnr");
     // The job on the last day is listed.
     EXPECT_EQ(listed(), (QStringList{"A1", "A2", "A3"}));
@@ -196,4 +199,75 @@ TEST_F(AbrechnungTest, OpeningClosesTheDataWindowsFirst)
     EXPECT_FALSE(first);
     ASSERT_TRUE(Fabrechnung);
     EXPECT_EQ(Fmain->MDIChildCount(), 1);
+}
+
+namespace {
+
+QStringList posNrs(const PageList &pages)
+{
+    QStringList out;
+    for (const Page &page : pages.pages)
+        out += page.textsOfItem("PosNr");
+    return out;
+}
+
+} // namespace
+
+// A job typed with a time of day on a month's last day belongs to that month alone: listed,
+// billed and reported in June 2010, in no statement or profit report of July.
+TEST_F(AbrechnungTest, AJobWithATimeOnTheLastDayIsBilledInItsMonth)
+{
+    exec(
+        "INSERT INTO dispo (Datum, PosNr, Kunde, Unternehmer, NettoKunde, NettoUnternehmer, Ueberzeit, ueberzeitUN)"
+        " VALUES ('2010-06-30 14:30:00', 'J1', 1, 2, 300, 200, 0, 0), ('2010-07-01 00:00:00', 'J2', 1, 2, 1, 1, 0, 0)");
+    platform::sys::Clock::set(QDateTime(QDate(2010, 6, 15), QTime(10, 0)));
+    start();
+    ASSERT_TRUE(testsupport::click(Fmain, "TBAbrechnung"));
+    flushDeletes();
+    ASSERT_TRUE(Fabrechnung);
+    EXPECT_EQ(Fabrechnung->von->Text(), "01.06.2010");
+    EXPECT_EQ(Fabrechnung->bis->Text(), "30.06.2010");
+    EXPECT_EQ(listed(), QStringList{"J1"});
+    auto *month = Fabrechnung->Monatbox;
+    month->setFocus();
+    QTest::keyClick(month, Qt::Key_Down);
+    EXPECT_EQ(Fabrechnung->bis->Text(), "31.07.2010");
+    EXPECT_EQ(listed(), QStringList{"J2"});
+    QTest::keyClick(month, Qt::Key_Up);
+    QTest::keyClick(month, Qt::Key_Up);
+    EXPECT_EQ(listed(), QStringList{});
+    QTest::keyClick(month, Qt::Key_Down);
+    EXPECT_EQ(listed(), QStringList{"J1"});
+
+    messages().answer(MsgResult::Yes, FirstQuestion);
+    messages().answer(MsgResult::No, SecondQuestion);
+    ASSERT_TRUE(testsupport::click(Fabrechnung, "Button1"));
+    EXPECT_EQ(scalar("SELECT Abgerechnet FROM dispo WHERE PosNr = 'J1'").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT Abgerechnet FROM dispo WHERE PosNr = 'J2'").toInt(), 0);
+
+    // Each report of each month through the report dialog: month by keys, type by a key on its button.
+    const QStringList types{"Kunde", "Unternehmer", "ZEB"};
+    for (const QString &type : types) {
+        for (bool july : {false, true}) {
+            SCOPED_TRACE((type + (july ? " Juli" : " Juni")).toStdString());
+            modals().expect(testsupport::ModalDouble::press("OKBtn",
+                                [&](QDialog *d) {
+                                    auto *dialog = static_cast<kontira::TFBericht *>(d);
+                                    dialog->Monatbox->setFocus();
+                                    if (july)
+                                        QTest::keyClick(dialog->Monatbox, Qt::Key_Down);
+                                    for (auto *b : dialog->Typ->findChildren<QRadioButton *>())
+                                        if (b->text() == type)
+                                            QTest::keyClick(b, Qt::Key_Space);
+                                }),
+                "FBericht");
+            const qsizetype before = previews.size();
+            ASSERT_TRUE(testsupport::click(Fmain, "Kundenabrechung1"));
+            ASSERT_EQ(previews.size(), before + 1);
+            EXPECT_EQ(posNrs(previews.last()), july ? QStringList{"J2"} : QStringList{"J1"});
+            const QString period = july ? "01.07.2010 - 31.07.2010" : "01.06.2010 - 30.06.2010";
+            EXPECT_EQ(previews.last().pages.value(0).textsOfItem("Zeitraum"), QStringList{period});
+        }
+    }
+    EXPECT_EQ(messages().count(), 2);
 }

@@ -205,8 +205,10 @@ void TData::createComponents()
     KundenPreise->AddField(QStringLiteral("Kundenid"), ftInteger);
     KundenPreise->AddField(QStringLiteral("zielid"), ftInteger);
     KundenPreise->AddField(QStringLiteral("netto"), ftCurrency);
-    KundenPreise->AddLookupField(QStringLiteral("Ort"), ftString, 30, QStringLiteral("zielid"), Q_Ziele,
-                                 QStringLiteral("id"), QStringLiteral("ort"));
+    Field *ort = KundenPreise->AddLookupField(QStringLiteral("Ort"), ftString, 30, QStringLiteral("zielid"), Q_Ziele,
+                                              QStringLiteral("id"), QStringLiteral("ort"));
+    // A price row without a place would never be found.
+    ort->SetRequired(true);
     KundenPreise->SetMasterSource(Adresse1);
     KundenPreise->SetMasterFields(QStringLiteral("id"));
     KundenPreise->SetDetailFields(QStringLiteral("Kundenid"));

@@ -77,7 +77,8 @@ public:
     void SetReadOnly(bool on) { m_readOnly = on; }
     bool Visible() const { return m_visible; }
     void SetVisible(bool on) { m_visible = on; }
-    // A required field must not be null when the record is posted.
+    // A required field must not be null when the record is posted; a required lookup field
+    // needs its key fields set (a row of the lookup source chosen).
     bool Required() const { return m_required; }
     void SetRequired(bool on) { m_required = on; }
     // Numbers right, everything else left.

@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include "kontira/Adresse.h"
+#include "kontira/Container.h"
 #include "kontira/Daten.h"
 #include "kontira/main.h"
 
@@ -8,14 +9,19 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dbnavigator.h"
 #include "platform/ui/tabs.h"
 #include "platform/ui/toolbar.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 using namespace kontiratest;
 using kontira::Data;
 using kontira::FAdresse;
+using kontira::FContainer;
 using kontira::Fmain;
 using platform::db::dsBrowse;
 using platform::db::dsEdit;
@@ -296,4 +302,150 @@ TEST_F(AdresseTest, ThePriceListIsLockedInViewMode)
     mode(1);
     EXPECT_TRUE(FAdresse->DBGrid2->isEnabled());
     EXPECT_TRUE(FAdresse->ToolButton6->isEnabled());
+}
+
+namespace {
+
+// The address window driven with mouse and keys.
+class AdresseByHandTest : public AdresseTest
+{
+protected:
+    void SetUp() override
+    {
+        AdresseTest::SetUp();
+        // Keys go to the focused control of the active window.
+        Fmain->show();
+        Fmain->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Fmain));
+    }
+    // Picks an item of a drop-down list with the arrow keys.
+    static void choose(platform::ui::ComboBox *box, int index)
+    {
+        box->setFocus();
+        while (box->currentIndex() < index)
+            QTest::keyClick(box, Qt::Key_Down);
+        while (box->currentIndex() > index)
+            QTest::keyClick(box, Qt::Key_Up);
+    }
+    static QWidget *focused() { return QApplication::focusWidget(); }
+    static void key(Qt::Key k) { QTest::keyClick(focused(), k); }
+    static void type(const QString &text) { QTest::keyClicks(focused(), text); }
+    // Clicks a cell of the price list's current row and opens its editor with F2 (once a click
+    // on the current cell no longer counts as the first half of a double click).
+    void editPriceCell(int column)
+    {
+        auto *grid = FAdresse->DBGrid2;
+        const QModelIndex cell = grid->model()->index(prices->RecNo() - 1, column);
+        const bool wasCurrent = grid->currentIndex() == cell;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
+        if (wasCurrent)
+            QTest::qWait(QApplication::doubleClickInterval() + 100);
+        QTest::keyClick(grid, Qt::Key_F2);
+        ASSERT_TRUE(focused() && focused() != grid && grid->isAncestorOf(focused()));
+    }
+    void newPriceRowFor(const QString &name)
+    {
+        choose(FAdresse->Modus, 1);
+        ASSERT_TRUE(adresse->Locate("Name", name));
+        ASSERT_TRUE(testsupport::click(FAdresse, "ToolButton6"));
+        ASSERT_EQ(prices->State(), dsInsert);
+    }
+    void postPrice() { ASSERT_TRUE(testsupport::click(FAdresse->DBNavigator3, "nbPost")); }
+};
+
+} // namespace
+
+// The place comes from the drop-down of the places and sets the price row's place id; the job
+// window then finds the price for that customer and place.
+TEST_F(AdresseByHandTest, APriceRowTakesItsPlaceFromTheDropDown)
+{
+    newPriceRowFor("Hansa Logistik");
+    editPriceCell(0);
+    auto *place = qobject_cast<platform::ui::ComboBox *>(focused());
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place->Items(), QStringList({"Hamburg CTA", "Kiel"}));
+    EXPECT_FALSE(place->isEditable());
+    type("K");
+    EXPECT_EQ(place->currentText(), "Kiel");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(prices->FieldByName("zielid")->AsInteger(), 2);
+    type("199,90");
+    key(Qt::Key_Return);
+    postPrice();
+    EXPECT_EQ(prices->State(), dsBrowse);
+    EXPECT_EQ(column(FAdresse->DBGrid2, 0), QStringList({"Hamburg CTA", "Kiel"}));
+    EXPECT_EQ(scalar("SELECT netto FROM Kundenpreise WHERE Kundenid = 1 AND zielid = 2").toDouble(), 199.9);
+    EXPECT_EQ(messages().count(), 0);
+
+    // Job "10" is Hansa's: choosing Kiel there finds the new price.
+    ASSERT_TRUE(FContainer);
+    FContainer->Modus->setFocus();
+    QTest::keyClick(FContainer->Modus, Qt::Key_Down);
+    ASSERT_TRUE(Data->Dispo->Locate("PosNr", "10"));
+    testsupport::modals().expect(
+        testsupport::ModalDouble::press("Button1", [](QDialog *) { ASSERT_TRUE(Data->Ziele->Locate("Ort", "Kiel")); }),
+        "FOrtwahl");
+    ASSERT_TRUE(testsupport::click(FContainer, "Ort1"));
+    EXPECT_EQ(scalar("SELECT NettoKunde FROM dispo WHERE PosNr = '10'").toDouble(), 199.9);
+    EXPECT_EQ(messages().count(), 0);
+}
+
+// Without a place the row is refused naming the column and stays in edit; a place typed that is
+// not in the list is not taken; nothing is written.
+TEST_F(AdresseByHandTest, APriceRowWithoutAPlaceIsRefused)
+{
+    newPriceRowFor("Hansa Logistik");
+    editPriceCell(1);
+    type("75");
+    key(Qt::Key_Return);
+    editPriceCell(0);
+    auto *place = qobject_cast<platform::ui::ComboBox *>(focused());
+    ASSERT_TRUE(place);
+    type("Berlin");
+    EXPECT_EQ(place->currentText(), "");
+    key(Qt::Key_Return);
+    EXPECT_TRUE(prices->FieldByName("zielid")->IsNull());
+
+    postPrice();
+    EXPECT_EQ(messages().last().text, "Feld 'Ort' muss einen Wert haben");
+    EXPECT_EQ(prices->State(), dsInsert);
+    EXPECT_EQ(prices->FieldByName("netto")->AsFloat(), 75);
+    // Closing posts the row: refused the same way, the window stays.
+    messages().clear();
+    closeWindow();
+    ASSERT_TRUE(FAdresse);
+    EXPECT_EQ(messages().last().text, "Feld 'Ort' muss einen Wert haben");
+    EXPECT_EQ(prices->State(), dsInsert);
+    EXPECT_EQ(count("SELECT count(*) FROM Kundenpreise"), 2);
+    QTest::keyClick(FAdresse->DBGrid2, Qt::Key_Escape);
+    EXPECT_EQ(prices->State(), dsBrowse);
+    EXPECT_EQ(count("SELECT count(*) FROM Kundenpreise"), 2);
+}
+
+// A new address saved without the tick leaves the contractors' list (it is a customer); one
+// saved with the tick stays.
+TEST_F(AdresseByHandTest, ANewAddressLeavesTheContractorsUnlessTicked)
+{
+    choose(FAdresse->typBox, 1);
+    const QStringList contractors{"Becker Transporte", "Özdemir Containerdienst"};
+    ASSERT_EQ(column(FAdresse->DBGrid1, 0), contractors);
+
+    ASSERT_TRUE(testsupport::click(FAdresse, "ToolButton3"));
+    ASSERT_EQ(focused(), FAdresse->edName);
+    type("Abel Kaffee");
+    ASSERT_TRUE(testsupport::click(FAdresse->DBNavigator2, "nbPost"));
+    EXPECT_EQ(count("SELECT count(*) FROM Adresse WHERE Name = 'Abel Kaffee' AND Unternehmer = 0"), 1);
+    EXPECT_EQ(column(FAdresse->DBGrid1, 0), contractors);
+    EXPECT_EQ(adresse->RecordCount(), 2);
+    EXPECT_TRUE(FAdresse->edUnternehmer->Checked());
+    EXPECT_TRUE(contractors.contains(FAdresse->edName->text()));
+
+    ASSERT_TRUE(testsupport::click(FAdresse, "ToolButton3"));
+    type("Zander Kran");
+    QTest::keyClick(FAdresse->edUnternehmer, Qt::Key_Space);
+    ASSERT_TRUE(testsupport::click(FAdresse->DBNavigator2, "nbPost"));
+    EXPECT_EQ(adresse->RecordCount(), 3);
+    EXPECT_TRUE(column(FAdresse->DBGrid1, 0).contains("Zander Kran"));
+    EXPECT_EQ(FAdresse->edName->text(), "Zander Kran");
+    EXPECT_EQ(messages().count(), 0);
 }

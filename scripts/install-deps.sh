@@ -7,6 +7,7 @@ packages=(
   libxkbcommon-dev libgl-dev libsqlite3-dev sqlite3
   googletest libgtest-dev
   fonts-liberation xdg-utils poppler-utils
+  qt6-translations-l10n
 )
 missing=()
 for p in "${packages[@]}"; do

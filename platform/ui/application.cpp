@@ -5,14 +5,35 @@
 
 #include "platform/sys/errors.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 namespace platform::ui {
 
 using platform::sys::EAbort;
 using platform::sys::Exception;
 
+namespace {
+
+// Qt's own texts (standard buttons, context menus, print and file dialogs) in German, whatever
+// the machine's locale; without the translation files they stay English.
+void loadGermanTranslations(QApplication &app)
+{
+    auto *qt = new QTranslator(&app);
+    if (qt->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qt"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(qt);
+    else
+        delete qt;
+}
+
+} // namespace
+
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     installWindowActivation(this);
+    loadGermanTranslations(*this);
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

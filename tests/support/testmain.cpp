@@ -1,6 +1,6 @@
-// The one main of every test program: the suite's application object (so an exception escaping
-// an event handler shows through the message double, as in the programs), the test doubles, then
-// GoogleTest.
+// The one main of every test program: the suite's application object (Qt's German texts loaded
+// as in the programs; an exception escaping an event handler shows through the message double),
+// the test doubles, then GoogleTest.
 #include "platform/ui/application.h"
 #include "support/testlistener.h"
 

@@ -13,6 +13,7 @@
 #include "platform/ui/updown.h"
 #include "support/seams.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -540,4 +541,24 @@ TEST(TPrevForm, HelpHoverTextsAndCaptions)
     EXPECT_EQ(form->T1->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
     EXPECT_EQ(form->T1->height(), 20);
     form->close();
+}
+
+TEST(TPrevForm, ThePrintDialogSpeaksGerman)
+{
+    Fixture f(Plain, 3);
+    QStringList texts;
+    testsupport::modals().expect(
+        [&](QDialog *d) {
+            for (auto *b : d->findChildren<QAbstractButton *>())
+                texts << b->text();
+            for (auto *l : d->findChildren<QLabel *>())
+                texts << l->text();
+            return int(QDialog::Rejected);
+        },
+        "PrintDialog");
+    f.preview([&](TPrevForm *form) { testsupport::click(form, "T8"); });
+    for (const char *german : {"&Drucken", "Abbrechen", "&Eigenschaften", "Seiten von", "Anzahl Exemplare:"})
+        EXPECT_TRUE(texts.contains(german)) << german << " in " << texts.join(" | ").toStdString();
+    for (const char *english : {"&Print", "Cancel", "&Properties", "Pages from", "Copies:", "&Options >>"})
+        EXPECT_FALSE(texts.contains(english)) << english;
 }

@@ -5,9 +5,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
-#include <tuple>
 #include <new>
+#include <tuple>
 #include <utility>
 
 #include <sys/mman.h>
@@ -33,6 +34,17 @@ std::size_t preadSome(int fd, char *into, std::size_t size, std::int64_t offset)
         if (errno != EINTR)
             throw EInOutError(inOutErrorText(errno));
     }
+}
+
+// Makes the page tables for the memory at p in one call instead of a page fault for each page;
+// memory that has them already costs next to nothing.
+void populate(void *p, std::size_t size)
+{
+    const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t from = (std::uintptr_t(p) + page - 1) / page * page;
+    const std::uintptr_t to = (std::uintptr_t(p) + size) / page * page;
+    if (to > from)
+        ::madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
 }
 
 } // namespace
@@ -151,6 +163,7 @@ void FileLines::indexChunk(const char *p, std::size_t n)
             const double perByte = double(m_starts.size()) / double(m_scanned);
             const double expected = perByte * double(st.st_size) * 1.05 + 1024;
             m_starts.reserve(std::size_t(std::min(expected, double(MaxReserved))));
+            populate(m_starts.data() + m_starts.size(), (m_starts.capacity() - m_starts.size()) * sizeof(std::int64_t));
         }
     }
 }
@@ -213,12 +226,7 @@ constexpr std::size_t SpanChunkBytes = 256 << 10;
 
 LineStore::Mapped::Mapped(std::size_t size) : m_data(new char[size]), m_size(size)
 {
-    // Page tables for the whole piece in one call; memory the process had before needs none.
-    const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
-    const std::uintptr_t from = (std::uintptr_t(m_data) + page - 1) / page * page;
-    const std::uintptr_t to = (std::uintptr_t(m_data) + size) / page * page;
-    if (to > from)
-        ::madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
+    populate(m_data, size);
 }
 
 LineStore::Mapped::Mapped(Mapped &&other) noexcept

@@ -130,8 +130,8 @@ private:
         std::uint32_t offset;
         std::uint32_t size;
     };
-    // Memory taken from the system in one piece and given page tables at once: one system call
-    // instead of a page fault for each page. Not cleared by the program.
+    // Memory given its page tables at once: one system call instead of a page fault for each
+    // page. Not cleared by the program.
     class Mapped
     {
     public:

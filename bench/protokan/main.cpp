@@ -51,6 +51,17 @@ const FileSpec Files[] = {{"dienst_klein.log", 10}, {"dienst_mittel.log", 40}, {
 
 using CountingSink = protokan::SearchSink;
 
+// Shows a line of text once, as a window that has been on screen did: fonts and glyphs loaded.
+void warmUp(platform::ui::LineView &view)
+{
+    auto text = std::make_shared<platform::sys::LineStore>();
+    text->append(QStringLiteral("2024-03-11 12:00:00 INFO [start] 0123456789"));
+    view.setSource(text);
+    view.grab();
+    QCoreApplication::processEvents();
+    view.clear();
+}
+
 // A search as the window runs it: on its own thread into the result view, the event loop turning
 // meanwhile. A 1 ms timer measures the longest time the loop did not answer. Gives the seconds
 // until the window learned that the search was over.
@@ -67,7 +78,7 @@ WindowSearch searchInWindow(const protokan::SearchRequest &request, bool resultB
     platform::ui::LineView view;
     view.resize(800, 600);
     view.show();
-    view.grab(); // fonts loaded, as in a window that has been shown
+    warmUp(view);
     auto store = std::make_shared<platform::sys::LineStore>();
     QEventLoop loop;
     QElapsedTimer sinceTick;
@@ -357,6 +368,7 @@ int main(int argc, char **argv)
         viewPeak = inChild([&](std::array<double, 4> &out) {
             platform::ui::LineView view;
             view.resize(800, 600);
+            warmUp(view);
             QEventLoop loop;
             QObject::connect(&view, &platform::ui::LineView::completed, &loop, &QEventLoop::quit);
             const auto start = std::chrono::steady_clock::now();

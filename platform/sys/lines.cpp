@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -221,6 +222,7 @@ QString FileLines::line(qsizetype i, qsizetype maxBytes) const
 namespace {
 
 constexpr std::size_t SpanChunkBytes = 256 << 10;
+constexpr std::size_t SpansPerChunk = SpanChunkBytes / sizeof(LineStore::Span);
 
 } // namespace
 
@@ -248,23 +250,20 @@ LineStore::Mapped::~Mapped()
 
 LineStore::Span &LineStore::span(std::size_t i) const
 {
-    constexpr std::size_t PerChunk = SpanChunkBytes / sizeof(Span);
-    return reinterpret_cast<Span *>(m_spanChunks[i / PerChunk].data())[i % PerChunk];
+    return reinterpret_cast<Span *>(m_spanChunks[i / SpansPerChunk].data())[i % SpansPerChunk];
 }
 
 void LineStore::pushSpan(const Span &s)
 {
-    constexpr std::size_t PerChunk = SpanChunkBytes / sizeof(Span);
-    if (m_count == m_spanChunks.size() * PerChunk)
+    if (m_count == m_spanChunks.size() * SpansPerChunk)
         m_spanChunks.emplace_back(SpanChunkBytes);
     span(m_count++) = s;
 }
 
 void LineStore::resizeSpans(std::size_t count)
 {
-    constexpr std::size_t PerChunk = SpanChunkBytes / sizeof(Span);
     m_count = std::min(count, m_count);
-    m_spanChunks.erase(m_spanChunks.begin() + std::ptrdiff_t((m_count + PerChunk - 1) / PerChunk), m_spanChunks.end());
+    m_spanChunks.erase(m_spanChunks.begin() + std::ptrdiff_t((m_count + SpansPerChunk - 1) / SpansPerChunk), m_spanChunks.end());
 }
 
 qsizetype LineStore::lineCount() const
@@ -313,16 +312,34 @@ void LineStore::append(const QString &text)
 
 void LineStore::appendUtf8(std::string_view bytes)
 {
+    // Only the writer changes the store, so it may look without the lock; new memory is made
+    // ready before the lock is taken, so that readers never wait for it.
+    std::optional<Mapped> block, chunk;
+    if (m_blocks.empty() || m_used + bytes.size() > m_blocks.back().size())
+        block.emplace(nextBlockSize(bytes.size()));
+    if (m_count == m_spanChunks.size() * SpansPerChunk)
+        chunk.emplace(SpanChunkBytes);
     std::lock_guard lock(m_mutex);
+    if (block) {
+        m_blocks.push_back(std::move(*block));
+        m_used = 0;
+    }
+    if (chunk)
+        m_spanChunks.push_back(std::move(*chunk));
     appendLocked(bytes);
+}
+
+// Blocks grow from a small first one, so that a short result takes little memory.
+std::size_t LineStore::nextBlockSize(std::size_t bytes) const
+{
+    const std::size_t size = m_blocks.empty() ? FirstBlockSize : std::min(2 * m_blocks.back().size(), BlockSize);
+    return std::max(size, (bytes + 4095) / 4096 * 4096);
 }
 
 void LineStore::appendLocked(std::string_view bytes)
 {
     if (m_blocks.empty() || m_used + bytes.size() > m_blocks.back().size()) {
-        // Blocks grow from a small first one, so that a short result takes little memory.
-        const std::size_t size = m_blocks.empty() ? FirstBlockSize : std::min(2 * m_blocks.back().size(), BlockSize);
-        m_blocks.emplace_back(std::max(size, (bytes.size() + 4095) / 4096 * 4096));
+        m_blocks.emplace_back(nextBlockSize(bytes.size()));
         m_used = 0;
     }
     std::memcpy(m_blocks.back().data() + m_used, bytes.data(), bytes.size());

@@ -118,18 +118,21 @@ public:
     void truncate(qsizetype first);
     void clear();
 
-private:
-    void appendLocked(std::string_view bytes);
-
-    mutable std::mutex m_mutex;
-    std::atomic<bool> m_complete{true};
-    std::atomic<int> m_generation{0}; // bumped when lines given already change
+    // Where the bytes of a line lie.
     struct Span
     {
         std::uint32_t block;
         std::uint32_t offset;
         std::uint32_t size;
     };
+
+private:
+    void appendLocked(std::string_view bytes);
+    std::size_t nextBlockSize(std::size_t bytes) const;
+
+    mutable std::mutex m_mutex;
+    std::atomic<bool> m_complete{true};
+    std::atomic<int> m_generation{0}; // bumped when lines given already change
     // Memory given its page tables at once: one system call instead of a page fault for each
     // page. Not cleared by the program.
     class Mapped

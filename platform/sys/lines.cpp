@@ -12,6 +12,10 @@
 #include <tuple>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -120,8 +124,6 @@ void FileLines::indexRange(std::int64_t limit)
         const char *p = buf.get();
         if (m_scanned == 0 && n >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0)
             m_bom = true;
-        if (m_utf8.load() && !m_validator.feed(p, qsizetype(n)))
-            m_utf8 = false;
         if (n == 0) {
             {
                 std::lock_guard lock(m_mutex);
@@ -137,23 +139,45 @@ void FileLines::indexRange(std::int64_t limit)
             notifyComplete();
             return;
         }
-        indexChunk(p, n);
+        // A chunk of ASCII alone needs only its first byte checked: that byte ends a sequence
+        // left open by the chunk before, or keeps the text valid.
+        const bool ascii = indexChunk(p, n);
+        if (m_utf8.load() && !m_validator.feed(p, ascii ? 1 : qsizetype(n)))
+            m_utf8 = false;
     }
 }
 
-// Adds the line starts of the next n bytes of the file.
-void FileLines::indexChunk(const char *p, std::size_t n)
+// Adds the line starts of the next n bytes of the file; true when they are all ASCII.
+bool FileLines::indexChunk(const char *p, std::size_t n)
 {
-    const char *end = p + n;
     std::lock_guard lock(m_mutex);
     const std::int64_t base = m_scanned;
     std::int64_t last = m_starts.back();
     qsizetype longest = m_longest;
-    for (const char *q = p; (q = static_cast<const char *>(std::memchr(q, '\n', std::size_t(end - q)))); ++q) {
-        const std::int64_t start = base + (q - p) + 1;
+    const auto lineEnd = [&](std::size_t at) {
+        const std::int64_t start = base + std::int64_t(at) + 1;
         longest = std::max<qsizetype>(longest, start - 1 - last);
         m_starts.push_back(start);
         last = start;
+    };
+    std::size_t i = 0;
+    unsigned char high = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: a mask of the line ends, and the high bits gathered.
+    const __m128i lf = _mm_set1_epi8('\n');
+    __m128i highBits = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        highBits = _mm_or_si128(highBits, v);
+        for (unsigned ends = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))); ends; ends &= ends - 1)
+            lineEnd(i + std::size_t(__builtin_ctz(ends)));
+    }
+    high = _mm_movemask_epi8(highBits) ? 0x80 : 0;
+#endif
+    for (; i < n; ++i) {
+        high |= static_cast<unsigned char>(p[i]);
+        if (p[i] == '\n')
+            lineEnd(i);
     }
     m_longest = longest;
     m_scanned += std::int64_t(n);
@@ -167,6 +191,7 @@ void FileLines::indexChunk(const char *p, std::size_t n)
             populate(m_starts.data() + m_starts.size(), (m_starts.capacity() - m_starts.size()) * sizeof(std::int64_t));
         }
     }
+    return (high & 0x80) == 0;
 }
 
 qsizetype FileLines::lineCount() const

@@ -169,3 +169,36 @@ TEST(LineSource, TellsItsListenerWhenComplete)
     lines.waitForComplete();
     EXPECT_EQ(counted.load(), 300000);
 }
+
+// The encoding is judged across the index's read chunks (1 MB): a sequence cut by a chunk's end
+// and followed by a chunk of plain ASCII, then by a third chunk.
+TEST(FileLines, EncodingAcrossChunks)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray atBoundary; // the bytes from 1 MB - 1 on
+        QByteArray third;      // the third chunk
+        bool utf8;
+        const char *lineEnd; // of the line holding the bytes at the boundary, as read
+    };
+    const Case cases[] = {
+        {"a sequence completed in the next chunk", "\xc3\xa4 ascii\n", "ende\n", true, "xä ascii"},
+        {"a sequence left open before ASCII", "\xc3 ascii\n", "\xa4\n", false, "xÃ ascii"},
+        {"ASCII alone", "a ascii\n", "\xc3\xa4\n", true, "xa ascii"},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes;
+        while (bytes.size() < (1 << 20) - 1 - 40)
+            bytes += "2024-03-11 Zeile in reinem ASCII\n";
+        bytes += QByteArray((1 << 20) - 1 - bytes.size(), 'x');
+        bytes += c.atBoundary;
+        bytes += QByteArray((2 << 20) - bytes.size(), 'y') + c.third;
+        FileLines lines(write(dir, "grenze.log", bytes), 1);
+        lines.waitForComplete();
+        EXPECT_EQ(lines.isUtf8(), c.utf8);
+        EXPECT_TRUE(lines.line(lines.lineCount() - 2).endsWith(QString::fromUtf8(c.lineEnd)));
+    }
+}

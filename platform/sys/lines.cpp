@@ -41,6 +41,21 @@ std::size_t preadSome(int fd, char *into, std::size_t size, std::int64_t offset)
     }
 }
 
+bool isAscii(const char *p, std::size_t n)
+{
+    std::size_t i = 0;
+    unsigned char high = 0;
+#if defined(__SSE2__)
+    __m128i bits = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16)
+        bits = _mm_or_si128(bits, _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i)));
+    high = _mm_movemask_epi8(bits) ? 0x80 : 0;
+#endif
+    for (; i < n; ++i)
+        high |= static_cast<unsigned char>(p[i]);
+    return (high & 0x80) == 0;
+}
+
 // Makes the page tables for the memory at p in one call instead of a page fault for each page;
 // memory that has them already costs next to nothing.
 void populate(void *p, std::size_t size)
@@ -141,14 +156,14 @@ void FileLines::indexRange(std::int64_t limit)
         }
         // A chunk of ASCII alone needs only its first byte checked: that byte ends a sequence
         // left open by the chunk before, or keeps the text valid.
-        const bool ascii = indexChunk(p, n);
-        if (m_utf8.load() && !m_validator.feed(p, ascii ? 1 : qsizetype(n)))
+        if (m_utf8.load() && !m_validator.feed(p, isAscii(p, n) ? 1 : qsizetype(n)))
             m_utf8 = false;
+        indexChunk(p, n);
     }
 }
 
-// Adds the line starts of the next n bytes of the file; true when they are all ASCII.
-bool FileLines::indexChunk(const char *p, std::size_t n)
+// Adds the line starts of the next n bytes of the file.
+void FileLines::indexChunk(const char *p, std::size_t n)
 {
     std::lock_guard lock(m_mutex);
     const std::int64_t base = m_scanned;
@@ -160,25 +175,8 @@ bool FileLines::indexChunk(const char *p, std::size_t n)
         m_starts.push_back(start);
         last = start;
     };
-    std::size_t i = 0;
-    unsigned char high = 0;
-#if defined(__SSE2__)
-    // Sixteen bytes at a time: a mask of the line ends, and the high bits gathered.
-    const __m128i lf = _mm_set1_epi8('\n');
-    __m128i highBits = _mm_setzero_si128();
-    for (; i + 16 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        highBits = _mm_or_si128(highBits, v);
-        for (unsigned ends = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))); ends; ends &= ends - 1)
-            lineEnd(i + std::size_t(__builtin_ctz(ends)));
-    }
-    high = _mm_movemask_epi8(highBits) ? 0x80 : 0;
-#endif
-    for (; i < n; ++i) {
-        high |= static_cast<unsigned char>(p[i]);
-        if (p[i] == '\n')
-            lineEnd(i);
-    }
+    for (const char *q = p; (q = static_cast<const char *>(std::memchr(q, '\n', std::size_t(p + n - q)))); ++q)
+        lineEnd(std::size_t(q - p));
     m_longest = longest;
     m_scanned += std::int64_t(n);
     if (base == 0) {
@@ -191,7 +189,6 @@ bool FileLines::indexChunk(const char *p, std::size_t n)
             populate(m_starts.data() + m_starts.size(), (m_starts.capacity() - m_starts.size()) * sizeof(std::int64_t));
         }
     }
-    return (high & 0x80) == 0;
 }
 
 qsizetype FileLines::lineCount() const

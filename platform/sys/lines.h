@@ -76,7 +76,7 @@ public:
 
 private:
     void indexRange(std::int64_t limit);
-    bool indexChunk(const char *p, std::size_t n);
+    void indexChunk(const char *p, std::size_t n);
     void run();
 
     QString m_path;

@@ -1,5 +1,6 @@
 #include "LogSearch.h"
 
+#include "platform/sys/encoding.h"
 #include "platform/sys/errors.h"
 #include "platform/sys/textfile.h"
 
@@ -34,8 +35,6 @@ inline char foldByte(char c)
     const auto u = static_cast<unsigned char>(c);
     return static_cast<char>(u + (static_cast<unsigned char>(u - 'A') < 26u ? 32 : 0));
 }
-
-constexpr std::uint64_t HighBits = 0x8080808080808080ull;
 
 // Finds a needle given with A-Z folded to a-z in text of either case. Two bytes of the needle,
 // the rarest by a rough order of letters in log text, pick candidate positions sixteen at a time;
@@ -312,24 +311,9 @@ private:
             c.out->append(platform::sys::fromCp1252(QByteArray(line.data(), qsizetype(line.size()))));
             return;
         }
-        if (c.undecided && !isAscii(line))
+        if (c.undecided && !platform::sys::isAscii(line.data(), line.size()))
             c.undecided->push_back(c.out->lineCount());
         c.out->appendUtf8(line);
-    }
-
-    static bool isAscii(std::string_view s)
-    {
-        std::size_t i = 0;
-        for (; i + 8 <= s.size(); i += 8) {
-            std::uint64_t w;
-            std::memcpy(&w, s.data() + i, 8);
-            if (w & HighBits)
-                return false;
-        }
-        for (; i < s.size(); ++i)
-            if (static_cast<unsigned char>(s[i]) >= 0x80)
-                return false;
-        return true;
     }
 
     // End of the lines complete in the buffer: after the last LF, or everything at the end of file.

@@ -85,6 +85,20 @@ int cp1252Byte(char32_t c)
 
 } // namespace
 
+bool isAscii(const char *data, std::size_t size)
+{
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, data + i, 8);
+        high |= w;
+    }
+    for (; i < size; ++i)
+        high |= static_cast<unsigned char>(data[i]);
+    return (high & 0x8080808080808080ull) == 0;
+}
+
 bool isValidUtf8(const char *data, qsizetype size)
 {
     Utf8Validator v;

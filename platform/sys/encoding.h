@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
 #include <optional>
 
 namespace platform::sys {
@@ -23,6 +24,9 @@ private:
     int m_need = 0;                  // continuation bytes still expected
     unsigned char m_lo = 0x80, m_hi = 0xBF; // range of the next continuation byte
 };
+
+// True when no byte is above 0x7F (looked at eight at a time).
+bool isAscii(const char *data, std::size_t size);
 
 // True when the bytes are valid UTF-8 as a whole.
 bool isValidUtf8(const char *data, qsizetype size);

@@ -1,5 +1,6 @@
 #include "lines.h"
 
+#include "encoding.h"
 #include "errors.h"
 #include "textfile.h"
 
@@ -11,10 +12,6 @@
 #include <optional>
 #include <tuple>
 #include <utility>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -39,21 +36,6 @@ std::size_t preadSome(int fd, char *into, std::size_t size, std::int64_t offset)
         if (errno != EINTR)
             throw EInOutError(inOutErrorText(errno));
     }
-}
-
-bool isAscii(const char *p, std::size_t n)
-{
-    std::size_t i = 0;
-    unsigned char high = 0;
-#if defined(__SSE2__)
-    __m128i bits = _mm_setzero_si128();
-    for (; i + 16 <= n; i += 16)
-        bits = _mm_or_si128(bits, _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i)));
-    high = _mm_movemask_epi8(bits) ? 0x80 : 0;
-#endif
-    for (; i < n; ++i)
-        high |= static_cast<unsigned char>(p[i]);
-    return (high & 0x80) == 0;
 }
 
 // Makes the page tables for the memory at p in one call instead of a page fault for each page;

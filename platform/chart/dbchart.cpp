@@ -52,7 +52,10 @@ DBChart::DBChart(QWidget *parent)
     c->addAxis(m_axisY, Qt::AlignLeft);
     m_series->attachAxis(m_axisX);
     m_series->attachAxis(m_axisY);
-    m_axisY->setLabelFormat(QStringLiteral("%g"));
+    // Values in German notation (decimal comma).
+    c->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    c->setLocalizeNumbers(true);
+    m_axisY->setLabelFormat(QStringLiteral("%.6g"));
     // Upright labels, so that a date stays readable under a narrow bar.
     m_axisX->setLabelsAngle(-90);
     showBars({});
@@ -210,6 +213,12 @@ void DBChart::showBars(const QList<Bar> &bars)
         categories << label;
         values << b.value;
         top = std::max(top, b.value);
+    }
+    // Without categories the axis keeps its last labels and its old place (a second line): an
+    // empty chart has one blank category.
+    if (categories.isEmpty()) {
+        categories << QStringLiteral(" ");
+        values << 0;
     }
     m_set->remove(0, m_set->count());
     m_set->append(values);

@@ -214,3 +214,38 @@ TEST_F(Chart, PrintedAsAPictureOnALandscapePageThroughThePrinterService)
     EXPECT_EQ(it->rect, QRectF(10, 20, 180, 100));
     EXPECT_FALSE(it->picture.isNull());
 }
+
+TEST_F(Chart, AVehicleWithoutRecordsGivesAnEmptyChartWithOneAxisAndGermanValues)
+{
+    fahrzeug->Next();
+    ASSERT_EQ(chart->Bars(), (Bars{{"06.03.2007", 200}}));
+    fahrzeug->Next();
+    ASSERT_TRUE(chart->Bars().isEmpty());
+
+    // Long horizontal lines across the plot: one per value of the y axis, no second x axis.
+    QImage image(640, 400, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        chart->Draw(p, QRectF(0, 0, 640, 400));
+    }
+    int lines = 0;
+    bool inLine = false;
+    for (int y = 0; y < image.height(); ++y) {
+        int dark = 0;
+        for (int x = 120; x < 560; ++x)
+            dark += image.pixelColor(x, y).lightness() < 240;
+        const bool line = dark > 400;
+        lines += line && !inLine;
+        inLine = line;
+    }
+    EXPECT_EQ(lines, 5) << "0, 0,25, 0,5, 0,75 and 1";
+
+    platform::report::PdfPrinterService printers(m_dir.filePath("leer.pdf"), {"Drucker A"});
+    platform::report::setPrinterService(&printers);
+    chart->Print();
+    const QString text = pdfText(printers.pdfPath());
+    EXPECT_FALSE(text.contains("2007")) << "no date of the vehicle before: " << text.toStdString();
+    EXPECT_TRUE(text.contains("0,25") && text.contains("0,75")) << text.toStdString();
+    EXPECT_FALSE(text.contains("0.25")) << text.toStdString();
+}

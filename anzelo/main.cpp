@@ -73,6 +73,7 @@ TForm1::TForm1(QWidget *parent) : platform::ui::Form(parent)
     DBCheckBox2->setDataField(QStringLiteral("Aktiv"));
     Button1 = make<Button>(picture, "Button1", QStringLiteral("Speichern"));
     Button2 = make<Button>(picture, "Button2", QStringLiteral("Abbruch"));
+    setDiscardsInput(Button2);
     Label3->setBuddy(DBEdit2);
     Label4->setBuddy(DBEdit3);
     Label5->setBuddy(DBEdit4);

@@ -132,6 +132,7 @@ void TFFahrzeug::FormCreate()
 void TFFahrzeug::SpeedButton2Click()
 {
     Kalenderform = new TKalenderform;
+    Kalenderform->StartAt(Data->FahrzeugKaufdatum);
     Kalenderform->ShowModal();
     if (!Kalenderform->Auswahl.isEmpty()) {
         if (Data->Fahrzeug->State() != dsEdit && Data->Fahrzeug->State() != dsInsert)

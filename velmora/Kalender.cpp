@@ -1,5 +1,6 @@
 #include "velmora/Kalender.h"
 
+#include "platform/db/field.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/formats.h"
 #include "platform/sys/paths.h"
@@ -58,6 +59,12 @@ QString TKalenderform::HelpFile()
 void TKalenderform::FormCreate()
 {
     Kalender->setDate(platform::sys::Clock::today());
+}
+
+void TKalenderform::StartAt(const platform::db::Field *field)
+{
+    const QDate date = field && !field->IsNull() ? field->AsDateTime().date() : QDate();
+    Kalender->setDate(date.isValid() ? date : platform::sys::Clock::today());
 }
 
 void TKalenderform::BTOKClick()

@@ -8,6 +8,10 @@
 #include <QPointer>
 #include <QString>
 
+namespace platform::db {
+class Field;
+}
+
 namespace platform::ui {
 class Button;
 class MonthCalendar;
@@ -33,6 +37,8 @@ public:
     platform::ui::Button *BTAbbruch;
 
     void FormCreate();
+    // Opens on the date a field holds (its last valid one), or today when it holds none.
+    void StartAt(const platform::db::Field *field);
     void BTOKClick();
     void BTAbbruchClick();
     void FormClose();

@@ -286,6 +286,7 @@ void TFVerbrauch::SpeedButton1Click()
     if (Fahrzeug->IsEmpty())
         return;
     Kalenderform = new TKalenderform;
+    Kalenderform->StartAt(VerbrauchDatum);
     Kalenderform->ShowModal();
     if (Kalenderform->Auswahl.isEmpty())
         return;

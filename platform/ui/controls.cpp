@@ -3,6 +3,7 @@
 #include "application.h"
 #include "dialog.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -144,6 +145,31 @@ Button::Button(QWidget *parent) : QPushButton(parent), m_modalResult(mrNone)
 Button::Button(const QString &caption, QWidget *parent) : Button(parent)
 {
     setText(caption);
+}
+
+bool focusToContainer(const QWidget *control, Qt::FocusReason reason)
+{
+    const QWidget *next = QApplication::focusWidget();
+    return reason == Qt::MouseFocusReason && control && next && next != control && next->isAncestorOf(control)
+        && (next->isWindow() || next->inherits("QMdiSubWindow"));
+}
+
+static const char *const DiscardsInputProperty = "platformDiscardsInput";
+
+void setDiscardsInput(QWidget *control, bool on)
+{
+    if (control)
+        control->setProperty(DiscardsInputProperty, on);
+}
+
+bool discardsInput(const QWidget *control)
+{
+    if (!control)
+        return false;
+    if (control->property(DiscardsInputProperty).toBool())
+        return true;
+    auto *button = qobject_cast<const Button *>(control);
+    return button && (button->Cancel() || button->ModalResult() == mrCancel);
 }
 
 void Button::setDefaultButton(bool on)

@@ -116,6 +116,15 @@ private:
     bool m_cancel = false;
 };
 
+// A control whose click throws away what is being typed (a cancel button): an edit or grid cell
+// left for it is not checked, and its pending text is dropped. Buttons with Cancel or the modal
+// result mrCancel count without being marked.
+void setDiscardsInput(QWidget *control, bool on = true);
+bool discardsInput(const QWidget *control);
+// Whether the focus left `control` for the window or MDI window holding it, which takes it when a
+// click lands on something that takes no focus (a tool button): no leaving of the control.
+bool focusToContainer(const QWidget *control, Qt::FocusReason reason);
+
 enum class CheckState { Unchecked, Checked, Grayed };
 
 // Check box. OnClick runs on every change of its state, also when code changes it.

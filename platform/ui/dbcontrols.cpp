@@ -5,6 +5,7 @@
 #include "platform/db/dataset.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -27,6 +28,12 @@ static bool isEditKey(const QKeyEvent *event)
 static bool leavesForReal(const QFocusEvent *event)
 {
     return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+}
+
+// Left for a cancel button: nothing is handed in, and what was typed goes.
+static bool leftForCancel(const QFocusEvent *event)
+{
+    return leavesForReal(event) && discardsInput(QApplication::focusWidget());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -211,6 +218,10 @@ void DBMemo::insertFromMimeData(const QMimeData *source)
 void DBMemo::focusOutEvent(QFocusEvent *event)
 {
     Memo::focusOutEvent(event);
+    if (leftForCancel(event) && m_link.IsModified()) {
+        m_link.Reset();
+        return;
+    }
     if (!leavesForReal(event) || !m_link.IsModified())
         return;
     if (!guarded([this] { updateData(); }))
@@ -344,6 +355,10 @@ void DBComboBox::showPopup()
 void DBComboBox::focusOutEvent(QFocusEvent *event)
 {
     ComboBox::focusOutEvent(event);
+    if (leftForCancel(event) && m_link.IsModified()) {
+        m_link.Reset();
+        return;
+    }
     if (!leavesForReal(event) || !m_link.IsModified())
         return;
     if (!guarded([this] { updateData(); }))

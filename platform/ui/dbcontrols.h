@@ -55,6 +55,7 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     bool checkLeave() override;
+    void dropInput() override { m_link.Reset(); }
 
 private:
     void bindingChanged() override { dataChange(); }

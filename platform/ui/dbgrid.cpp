@@ -375,6 +375,27 @@ public:
     // let an empty masked editor go).
     bool eventFilter(QObject *object, QEvent *event) override
     {
+        if (event->type() == QEvent::FocusOut && object == editor) {
+            const auto reason = static_cast<QFocusEvent *>(event)->reason();
+            // Another window in front (a message, a dialog) is no leaving: the editor stays open
+            // with its text, and a message about it is not shown a second time.
+            if (reason == Qt::ActiveWindowFocusReason)
+                return true;
+            // A click on something that takes no focus (a navigator button): the editor keeps
+            // its text and takes the focus back.
+            if (focusToContainer(editor, reason)) {
+                QTimer::singleShot(0, editor, [w = editor] {
+                    if (w)
+                        w->setFocus(Qt::OtherFocusReason);
+                });
+                return true;
+            }
+            if (reason != Qt::PopupFocusReason && discardsInput(QApplication::focusWidget())) {
+                // Left for a cancel button: the text goes unchecked.
+                emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+                return false;
+            }
+        }
         if (event->type() == QEvent::KeyPress) {
             auto *w = qobject_cast<QWidget *>(object);
             auto *key = static_cast<QKeyEvent *>(event);

@@ -1,6 +1,7 @@
 #include "dbnavigator.h"
 
 #include "application.h"
+#include "controls.h"
 
 #include "platform/db/dataset.h"
 #include "platform/ui/messages.h"
@@ -63,6 +64,8 @@ DBNavigator::DBNavigator(QWidget *parent) : QWidget(parent), m_link(new Link(thi
         b->setToolTip(QString::fromUtf8(infos[i].hint));
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoRepeat(i == nbPrior || i == nbNext);
+        if (i == nbCancel)
+            setDiscardsInput(b);
         connect(b, &QToolButton::clicked, this, [this, i] { BtnClick(NavigateBtn(i)); });
         box->addWidget(b);
         m_buttons[i] = b;

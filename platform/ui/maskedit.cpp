@@ -357,6 +357,19 @@ void MaskEdit::focusOutEvent(QFocusEvent *event)
         stopFiltering();
         return;
     }
+    if (discardsInput(QApplication::focusWidget())) {
+        // Left for a cancel button: nothing is checked, and what was typed goes.
+        m_leaveChecked = false;
+        dropInput();
+        stopFiltering();
+        return;
+    }
+    if (focusToContainer(this, reason)) {
+        // Not leaving: the edit takes the focus back with its text, and the click counts.
+        m_leaveRefused = true;
+        QTimer::singleShot(0, this, [this] { takeFocusBack(); });
+        return;
+    }
     if (m_leaveChecked) {
         // Tab asked already.
         m_leaveChecked = false;
@@ -404,6 +417,11 @@ bool MaskEdit::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         auto *w = qobject_cast<QWidget *>(watched);
         if (w && w != this && !isAncestorOf(w) && w->window() == window()) {
+            if (discardsInput(w)) {
+                // A cancel button always takes its click.
+                m_refusePress = false;
+                return Edit::eventFilter(watched, event);
+            }
             if (m_refusePress) {
                 m_refusePress = false;
                 takeFocusBack();

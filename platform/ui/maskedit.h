@@ -102,6 +102,8 @@ protected:
     virtual bool checkLeave();
     // The last attempt to leave was refused (the focus is coming back).
     bool leaveRefused() const { return m_leaveRefused; }
+    // The edit was left for a cancel button: a bound edit drops its pending text here.
+    virtual void dropInput() { }
 
 private:
     bool partlyFilled() const;

@@ -9,6 +9,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -359,4 +360,29 @@ TEST_F(AnzeloTest, ZeroByteDatabaseIsNoDatabaseAndStaysEmpty)
 }
 
 } // namespace
+} // namespace anzelotest
+
+namespace anzelotest {
+
+TEST_F(AnzeloTest, AbbruchClickedWithTheMouseDropsAValueTheFieldCannotTake)
+{
+    makeDatabase(ThreePictures);
+    start();
+    type(Form1->DBEdit4, "zehn");
+    QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+    QTest::qWait(10);
+    EXPECT_EQ(messages().count(), 0) << messages().texts().join("\n").toStdString();
+    EXPECT_EQ(Data->Image->State(), dsBrowse);
+    EXPECT_EQ(Form1->DBEdit4->Text(), "10");
+    EXPECT_EQ(images().first(), "1|a.jpg|10|1");
+
+    // "Speichern" still refuses to leave the bad text behind.
+    type(Form1->DBEdit4, "elf");
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    QTest::qWait(10);
+    EXPECT_EQ(messages().count(), 1);
+    EXPECT_EQ(Data->Image->State(), dsEdit);
+    EXPECT_EQ(images().first(), "1|a.jpg|10|1");
+}
+
 } // namespace anzelotest

@@ -4,12 +4,18 @@
 
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbnavigator.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/dialogparts.h"
+#include "platform/ui/toolbar.h"
 
 #include "platform/sys/errors.h"
 
 #include "support/seams.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -431,4 +437,106 @@ TEST_F(DBControls, ControlsThatCannotChangeTheirFieldLeaveTheRecordAlone)
     EXPECT_EQ(m_fahrzeug->State(), dsBrowse);
     EXPECT_EQ(aktiv->State(), CheckState::Checked);
     EXPECT_EQ(messages().count(), 0) << messages().texts().join(" | ").toStdString();
+}
+
+TEST_F(DBControls, ACancelButtonTakesItsClickOverABadTextAndDropsIt)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<QWidget *(QWidget *form)> make;
+    };
+    const auto cancelling = [this](Button *b) {
+        QObject::connect(b, &Button::OnClick, [this] { m_fahrzeug->Cancel(); });
+        return b;
+    };
+    const QList<Case> cases{
+        {"cancel button", [&](QWidget *form) { return cancelling(makeCancelButton(form, "Abbrechen", "Abbrechen")); }},
+        {"button closing with mrCancel",
+            [&](QWidget *) {
+                auto *b = new Button("Abbruch");
+                b->setModalResult(mrCancel);
+                return cancelling(b);
+            }},
+        {"button marked as discarding",
+            [&](QWidget *) {
+                auto *b = new Button("Abbruch");
+                setDiscardsInput(b);
+                return cancelling(b);
+            }},
+        {"navigator's cancel",
+            [&](QWidget *) {
+                auto *navigator = makeFlatNavigator(nullptr, "DBNavigator1", AllNavButtons, m_source);
+                return static_cast<QWidget *>(navigator);
+            }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        auto *box = new QVBoxLayout(&window);
+        auto *stunden = new DBEdit;
+        stunden->setDataSource(m_source);
+        stunden->setDataField("Stunden");
+        box->addWidget(stunden);
+        QWidget *control = c.make(&window);
+        box->addWidget(control);
+        auto *target
+            = qobject_cast<DBNavigator *>(control) ? static_cast<DBNavigator *>(control)->button(nbCancel) : control;
+        m_fahrzeug->Open();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        stunden->setFocus();
+        stunden->selectAll();
+        QTest::keyClicks(stunden, "12a");
+        QTest::mouseClick(target, Qt::LeftButton);
+        QTest::qWait(10);
+        EXPECT_EQ(messages().count(), 0) << messages().texts().join('\n').toStdString();
+        EXPECT_EQ(m_fahrzeug->State(), dsBrowse);
+        EXPECT_EQ(stunden->Text(), "1200") << "the typed text is gone";
+        EXPECT_EQ(scalar("select Stunden from Fahrzeug where Id = 1"), 1200);
+        m_fahrzeug->Close();
+    }
+}
+
+TEST_F(DBControls, AClickOnAButtonThatTakesNoFocusInAnMdiWindowKeepsTheEditAndItsText)
+{
+    QMdiArea area;
+    auto *inner = new QWidget;
+    auto *box = new QVBoxLayout(inner);
+    auto *datum = new DBEdit;
+    datum->setDataSource(m_source);
+    datum->setDataField("Kaufdatum");
+    auto *kalender = new ToolButton;
+    int clicks = 0;
+    QObject::connect(kalender, &ToolButton::OnClick, [&] { ++clicks; });
+    auto *navigator = makeFlatNavigator(nullptr, "DBNavigator1", AllNavButtons, m_source);
+    box->addWidget(datum);
+    box->addWidget(kalender);
+    box->addWidget(navigator);
+    area.addSubWindow(inner)->show();
+    area.resize(500, 400);
+    m_fahrzeug->Open();
+    area.show();
+    QApplication::setActiveWindow(&area);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    datum->setFocus();
+    datum->selectAll();
+    QTest::keyClicks(datum, "32.13.2004");
+
+    // The calendar button beside the edit works; the edit keeps the focus and the text.
+    QTest::mouseClick(kalender, Qt::LeftButton);
+    QTest::qWait(10);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(messages().count(), 0) << messages().texts().join('\n').toStdString();
+    EXPECT_TRUE(datum->hasFocus());
+    EXPECT_EQ(datum->Text(), "32.13.2004");
+    EXPECT_EQ(m_fahrzeug->State(), dsEdit);
+
+    // So does the navigator's cancel, and the text goes.
+    QTest::mouseClick(navigator->button(nbCancel), Qt::LeftButton);
+    QTest::qWait(10);
+    EXPECT_EQ(messages().count(), 0) << messages().texts().join('\n').toStdString();
+    EXPECT_EQ(m_fahrzeug->State(), dsBrowse);
+    EXPECT_EQ(datum->Text(), "15.03.2004");
 }

@@ -4,6 +4,8 @@
 
 #include "platform/ui/controls.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dbnavigator.h"
+#include "platform/ui/dialogparts.h"
 #include "platform/ui/maskedit.h"
 
 #include "platform/sys/errors.h"
@@ -13,6 +15,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -506,4 +510,50 @@ TEST_F(Grid, ColumnsOfAnotherTableThanTheUpdateTableCannotBeEdited)
     key(Qt::Key_Down);
     settle();
     EXPECT_EQ(scalar("select Fahrzeug from Fahrzeug where Id = 1"), "X");
+}
+
+TEST_F(Grid, ACancelButtonTakesItsClickOverABadCellText)
+{
+    // A cancel button beside the grid, and a navigator's cancel in an MDI window (where a click on
+    // a button that takes no focus hands the focus to the window).
+    for (bool mdi : {false, true}) {
+        SCOPED_TRACE(mdi ? "navigator in an MDI window" : "cancel button");
+        QMdiArea area;
+        auto *panel = new QWidget;
+        auto *box = new QVBoxLayout(panel);
+        grid = new DBGrid;
+        grid->addColumn("Fahrzeug");
+        grid->addColumn("Kaufdatum");
+        box->addWidget(grid);
+        QWidget *cancel = nullptr;
+        if (mdi) {
+            auto *navigator = makeFlatNavigator(nullptr, "DBNavigator1", AllNavButtons, m_source);
+            box->addWidget(navigator);
+            cancel = navigator->button(nbCancel);
+            area.addSubWindow(panel)->show();
+            area.resize(640, 480);
+        } else {
+            auto *button = makeCancelButton(panel, "Abbrechen", "Abbrechen");
+            QObject::connect(button, &Button::OnClick, [this] { m_fahrzeug->Cancel(); });
+            box->addWidget(button);
+            cancel = button;
+        }
+        std::unique_ptr<QWidget> own(mdi ? nullptr : panel);
+        grid->setDataSource(m_source);
+        m_fahrzeug->Open();
+        QWidget *window = mdi ? static_cast<QWidget *>(&area) : panel;
+        window->show();
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        grid->setFocus();
+        click(0, 1);
+        type("xx");
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(messages().count(), 0) << messages().texts().join('\n').toStdString();
+        EXPECT_EQ(m_fahrzeug->State(), dsBrowse);
+        EXPECT_EQ(shown(0, 1), "15.03.2004");
+        EXPECT_EQ(scalar("select Kaufdatum from Fahrzeug where Id = 1"), "2004-03-15 00:00:00");
+        m_fahrzeug->Close();
+    }
 }

@@ -15,10 +15,14 @@
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/tabs.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 using namespace velmoratest;
 using platform::ui::MsgButtons;
@@ -475,4 +479,96 @@ TEST_F(RecordsTest, PartsDialogStaysOpenOnAnAmountThatDoesNotConvert)
     ASSERT_TRUE(testsupport::click(Freparatur, "SpeedButton2"));
     EXPECT_EQ(count("SELECT count(*) FROM Austausch"), 1);
     EXPECT_DOUBLE_EQ(amount(scalar("SELECT Betrag FROM Reparaturen WHERE Id = 1")), 10.0);
+}
+
+namespace {
+
+// A message box as a user sees it: its own window takes the activation while it is open.
+struct WindowedMessages : platform::ui::MessageService
+{
+    QStringList texts;
+    MsgResult show(const QString &text, MsgIcon, MsgButtons, const QString &) override
+    {
+        texts << text;
+        QWidget *before = QApplication::activeWindow();
+        QDialog box(before);
+        QTimer::singleShot(20, &box, &QDialog::accept);
+        box.exec();
+        if (before)
+            QApplication::setActiveWindow(before);
+        return MsgResult::Ok;
+    }
+};
+
+} // namespace
+
+TEST_F(RecordsTest, CategoryGridKeepsABadReiheInEditWithItsMessageAndSavesNothing)
+{
+    WindowedMessages boxes;
+    platform::ui::setMessageService(&boxes);
+    start();
+    enum Leave { Enter, ClickOtherRow, NavigatorPost, CloseDialog };
+    for (Leave leave : {Enter, ClickOtherRow, NavigatorPost, CloseDialog}) {
+        SCOPED_TRACE(int(leave));
+        boxes.texts.clear();
+        modals().expect(
+            [&](QDialog *d) {
+                auto *dialog = qobject_cast<velmora::TFkategorie *>(d);
+                auto *grid = dialog->DBGrid1;
+                const auto shown
+                    = [&](int row, int column) { return grid->model()->index(row, column).data().toString(); };
+                const auto cell
+                    = [&](int row, int column) { return grid->visualRect(grid->model()->index(row, column)).center(); };
+                const auto type = [](const QString &text) {
+                    for (QChar c : text)
+                        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+                };
+                QApplication::setActiveWindow(d);
+                grid->setFocus();
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell(1, 0));
+                QTest::mouseClick(dialog->DBNavigator1->button(platform::ui::nbInsert), Qt::LeftButton);
+                QTest::qWait(10);
+                type("Auspuff");
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                type("x");
+                switch (leave) {
+                case Enter:
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                    break;
+                case ClickOtherRow:
+                    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell(3, 0));
+                    break;
+                case NavigatorPost:
+                    QTest::mouseClick(dialog->DBNavigator1->button(platform::ui::nbPost), Qt::LeftButton);
+                    break;
+                case CloseDialog:
+                    d->close();
+                    break;
+                }
+                QTest::qWait(50);
+                EXPECT_EQ(boxes.texts, QStringList{"'x' ist kein gültiger Integerwert"});
+                EXPECT_TRUE(d->isVisible());
+                EXPECT_EQ(dialog->Table1->State(), platform::db::dsInsert);
+                EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1));
+                auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+                EXPECT_TRUE(editor && editor->text() == "x") << "the cell is open again with what was typed";
+                EXPECT_EQ((QStringList{shown(0, 0), shown(1, 0), shown(2, 0), shown(3, 0)}),
+                    (QStringList{"Motor", "Auspuff", "Getriebe", "Bremse"}));
+                EXPECT_EQ(scalar("SELECT count(*) FROM Tkategorie").toInt(), 3);
+
+                // Put right, the row is stored with the close.
+                if (editor)
+                    editor->selectAll();
+                type("4");
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                d->close();
+                return d->result();
+            },
+            "Fkategorie");
+        ASSERT_TRUE(testsupport::click(FMain, "ErsatzteilKategorien1"));
+        EXPECT_EQ(scalar("SELECT group_concat(Typname || ':' || coalesce(Reihe, '-')) FROM Tkategorie"),
+            "Motor:1,Getriebe:2,Bremse:3,Auspuff:4");
+        exec("DELETE FROM Tkategorie WHERE Typname = 'Auspuff'");
+    }
+    platform::ui::setMessageService(&messages());
 }

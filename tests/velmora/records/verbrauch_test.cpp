@@ -7,9 +7,12 @@
 
 #include "platform/ui/controls.h"
 #include "platform/ui/datepicker.h"
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/tabs.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTest>
 
 using namespace velmoratest;
 using platform::ui::MsgResult;
@@ -262,4 +265,35 @@ TEST_F(RecordsTest, BulkPriceIsOffWithoutConsumables)
     openConsumption();
     EXPECT_TRUE(FVerbrauch->vbox->Items().isEmpty());
     EXPECT_FALSE(FVerbrauch->Button1->isEnabled());
+}
+
+TEST_F(RecordsTest, CalendarButtonOverABadDateOpensOnTheLastValidDateAndItsDateReplacesTheText)
+{
+    exec(Records);
+    start();
+    openConsumption();
+    ASSERT_TRUE(FVerbrauch->Verbrauch->Locate("Id", 2));
+    FMain->show();
+    QApplication::setActiveWindow(FMain);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FMain));
+    FVerbrauch->EditDatum->setFocus();
+    FVerbrauch->EditDatum->selectAll();
+    QTest::keyClicks(FVerbrauch->EditDatum, "31.02.2006");
+
+    QDate openedOn;
+    modals().expect(ModalDouble::press("BTOK",
+                        [&](QDialog *d) {
+                            auto *calendar = qobject_cast<velmora::TKalenderform *>(d)->Kalender;
+                            openedOn = calendar->Date();
+                            calendar->setDate(QDate(2006, 12, 24));
+                        }),
+        "Kalenderform");
+    QTest::mouseClick(FVerbrauch->SpeedButton1, Qt::LeftButton);
+    QTest::qWait(10);
+    EXPECT_EQ(messages().count(), 0) << messages().texts().join('\n').toStdString();
+    EXPECT_EQ(openedOn, QDate(2006, 3, 1));
+    EXPECT_EQ(FVerbrauch->EditDatum->Text(), "24.12.2006");
+    ASSERT_TRUE(testsupport::click(FVerbrauch, "ToolButton3"));
+    EXPECT_EQ(scalar("SELECT Datum FROM Verbrauch WHERE Id = 2").toString(), "2006-12-24 00:00:00");
+    EXPECT_EQ(messages().count(), 0) << messages().texts().join('\n').toStdString();
 }

@@ -70,7 +70,7 @@ public:
     }
 };
 
-BoxMessageService g_default;
+BoxMessageService g_boxService;
 MessageService *g_service = nullptr;
 QString g_title;
 
@@ -78,7 +78,7 @@ QString g_title;
 
 MessageService &messageService()
 {
-    return g_service ? *g_service : g_default;
+    return g_service ? *g_service : g_boxService;
 }
 
 void setMessageService(MessageService *service)

@@ -13,14 +13,14 @@ public:
     int run(QDialog *dialog) override { return dialog->exec(); }
 };
 
-ExecRunner g_default;
+ExecRunner g_execRunner;
 ModalRunner *g_runner = nullptr;
 
 } // namespace
 
 ModalRunner &modalRunner()
 {
-    return g_runner ? *g_runner : g_default;
+    return g_runner ? *g_runner : g_execRunner;
 }
 
 void setModalRunner(ModalRunner *runner)

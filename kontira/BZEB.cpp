@@ -10,7 +10,7 @@ using common::Arial;
 
 namespace {
 
-struct ColumnSpec
+struct ProfitColumn
 {
     const char *heading;
     const char *name;
@@ -25,7 +25,7 @@ const char *const Profit = "Nettokunde+(ueberzeit*KuStunde)-(NettoUnternehmer+(u
 
 // Left edge and width in mm of each column (the page is 272 mm wide). Each heading fits its
 // width; amounts are right-aligned and grow to the left where a sum needs more room.
-const ColumnSpec Columns[] = {
+const ProfitColumn ProfitColumns[] = {
     {"Datum", "Datum", "Datum", true, "", 0, 18},
     {"Pos-nr", "PosNr", "PosNr", true, "", 18.8, 11.5},
     {"Nr", "CtrNr", "CtrNr", true, "", 31.1, 19.5},
@@ -61,7 +61,7 @@ const SumSpec Sums[] = {
     {"QRExpr12", "sum(Nettokunde+(ueberzeit*KuStunde)-(NettoUnternehmer+(ueberzeitun*UNStunde)))", 14},
 };
 
-QString maskOf(const ColumnSpec &c)
+QString maskOf(const ProfitColumn &c)
 {
     if (c.mask[0] == 'm')
         return MoneyMask;
@@ -94,7 +94,7 @@ void TBeZEB::buildReport()
 
     DetailBand1 = new Band(Bericht, BandType::Detail, QStringLiteral("DetailBand1"), 5.5);
     int n = 0;
-    for (const ColumnSpec &c : Columns) {
+    for (const ProfitColumn &c : ProfitColumns) {
         const bool right = c.mask[0] != '\0' || QLatin1String(c.name) == QLatin1String("Gewicht");
         auto *heading = new Label(PageHeaderBand1, QStringLiteral("QRLabel%1").arg(++n), QString::fromUtf8(c.heading),
                                   QRectF(c.left, 11, c.width, 5));
@@ -124,7 +124,7 @@ void TBeZEB::buildReport()
 
     SummaryBand1 = new Band(Bericht, BandType::Summary, QStringLiteral("SummaryBand1"), 7);
     for (const SumSpec &s : Sums) {
-        const ColumnSpec &c = Columns[s.column];
+        const ProfitColumn &c = ProfitColumns[s.column];
         auto *e = new Expr(SummaryBand1, QLatin1String(s.name), QLatin1String(s.expression),
                            QRectF(c.left, 1, c.width, 4.5));
         e->setMask(MoneyMask);

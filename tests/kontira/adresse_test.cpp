@@ -32,8 +32,6 @@ using testsupport::MsgResult;
 
 namespace {
 
-const QString SaveQuestion = QStringLiteral("Wollen Sie den Datensatz jetzt speichern?");
-
 class AdresseTest : public KontiraTest
 {
 protected:

@@ -31,8 +31,6 @@ using testsupport::MsgResult;
 
 namespace {
 
-const QString SaveQuestion = QStringLiteral("Wollen Sie den Datensatz jetzt speichern?");
-
 class ContainerTest : public KontiraTest
 {
 protected:

@@ -19,10 +19,6 @@ QString sourceFile(const QString &relative)
     return QStringLiteral(KONTIRA_SOURCE_DIR "/") + relative;
 }
 
-void flushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 void KontiraTest::SetUp()
 {

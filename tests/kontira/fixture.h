@@ -8,6 +8,7 @@
 // Hamburg, contractor 2 gets 180 at Kiel. Jobs: "10" (customer 1, contractor 2) and "9"
 // (customer 3, contractor 4).
 
+#include "support/events.h"
 #include "support/seams.h"
 #include "support/sqlfile.h"
 
@@ -34,9 +35,12 @@ protected:
     void stop();
 };
 
+// The question before a changed record is saved.
+inline const QString SaveQuestion = QStringLiteral("Wollen Sie den Datensatz jetzt speichern?");
+
 // A file of the delivered program folder (schema, demo data).
 QString sourceFile(const QString &relative);
 // Lets windows closed with delete-on-close go.
-void flushDeletes();
+using testsupport::flushDeletes;
 
 } // namespace kontiratest

@@ -12,11 +12,13 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/inifile.h"
 #include "platform/sys/paths.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFile>
 
 using namespace trasseltest;
+using testsupport::fileBytes;
 using testsupport::messages;
 using testsupport::modals;
 using testsupport::shell;
@@ -27,12 +29,6 @@ using trassel::fzug;
 using trassel::Tfexportauswahl;
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 QList<bool> ticks(const Tfexportauswahl *d)
 {

@@ -3,6 +3,7 @@
 // from the delivered schema, with three groups and a small timetable; the clock stands on
 // Monday 14.05.2007 09:05:47.
 
+#include "support/events.h"
 #include "support/seams.h"
 #include "support/sqlfile.h"
 
@@ -18,6 +19,8 @@
 #include <memory>
 
 namespace trasseltest {
+
+using testsupport::flushDeletes;
 
 class TrasselTest : public testsupport::ProgramDbTest
 {

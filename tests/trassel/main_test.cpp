@@ -24,16 +24,6 @@ using testsupport::messages;
 using trassel::FMain;
 using trassel::fzug;
 
-namespace {
-
-// Lets windows closed with delete-on-close go.
-void flushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-} // namespace
-
 TEST_F(TrasselTest, SwitchesDecideModeWindowAndMenus)
 {
     struct Case

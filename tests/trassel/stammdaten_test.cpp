@@ -9,12 +9,14 @@
 #include "platform/sys/inifile.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/textfile.h"
+#include "support/files.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 
 using namespace trasseltest;
+using testsupport::fileBytes;
 using trassel::Data;
 using trassel::FMain;
 using trassel::FStammdaten;
@@ -29,12 +31,6 @@ QStringList shownTrains()
         trains << t->FieldByName("Zug")->DisplayText();
     t->First();
     return trains;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 class MasterDataTest : public TrasselTest

@@ -22,11 +22,6 @@ using trassel::FWochenauswertung;
 
 namespace {
 
-void flushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // Makes the window the program's focus window, as the window system does when it is shown.
 void focus(QWidget *window)
 {

@@ -43,7 +43,7 @@ protected:
     }
 };
 
-struct Case
+struct FilterCase
 {
     const char *table;
     const char *filter;
@@ -52,7 +52,7 @@ struct Case
 
 TEST_F(FilterTest, ExpressionsSelectTheRightRows)
 {
-    const QList<Case> cases = {
+    const QList<FilterCase> cases = {
         {"Fahrzeug", "aktiv", {1, 4}},                        // a null Boolean fails the bare test
         {"Fahrzeug", "not Aktiv", {2}},                       // and the negated one too
         {"Fahrzeug", "Fahrzeug = 'LKW 1'", {1}},              // text compared exactly
@@ -72,7 +72,7 @@ TEST_F(FilterTest, ExpressionsSelectTheRightRows)
         {"Verbrauch", "Preis = 1.1", {1}},
         {"Verbrauch", "Preis = '1,2'", {3}},                  // a number in German text form
     };
-    for (const Case &c : cases) {
+    for (const FilterCase &c : cases) {
         Table t;
         table(t, c.table);
         t.SetFilter(QString::fromUtf8(c.filter));

@@ -1,4 +1,5 @@
 #include "platform/sys/inifile.h"
+#include "support/files.h"
 #include "support/seams.h"
 
 #include <QFile>
@@ -6,14 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace platform::sys;
-
-namespace {
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-} // namespace
+using testsupport::fileBytes;
 
 TEST(IniFile, ReadsNamesWithoutRegardToCaseAndValuesRaw)
 {
@@ -58,7 +52,7 @@ TEST(IniFile, MissingFileReadsAsEmptyAndWriteCreatesIt)
     ini.WriteString("Bericht", "Titel0", "Abrechnung, Januar");
     ini.WriteInteger("Bericht", "Art", 2);
     ini.WriteBool("Optionen", "Aktiv", true);
-    EXPECT_EQ(contents(path), QByteArray("[Bericht]\nTitel0=Abrechnung, Januar\nArt=2\n\n[Optionen]\nAktiv=1\n"));
+    EXPECT_EQ(fileBytes(path), QByteArray("[Bericht]\nTitel0=Abrechnung, Januar\nArt=2\n\n[Optionen]\nAktiv=1\n"));
     EXPECT_EQ(IniFile(path).ReadString("bericht", "titel0", ""), "Abrechnung, Januar");
 }
 
@@ -78,7 +72,7 @@ TEST(IniFile, WritingKeepsEveryOtherLine)
     ini.WriteString("MAIL", "betreff", "Neuer Betreff");
     ini.WriteString("mail", "Body", "C:\\body.txt");
     ini.WriteString("pfade", "Export", "D:\\Ablage");
-    EXPECT_EQ(contents(path), QByteArray("; Kommentar\r\n"
+    EXPECT_EQ(fileBytes(path), QByteArray("; Kommentar\r\n"
                                          "[Mail]\r\n"
                                          "Empfaenger=C:\\liste.txt\r\n"
                                          "dies ist keine Zeile\r\n"
@@ -96,13 +90,13 @@ TEST(IniFile, EncodingOfTheFileIsReadAndKept)
     IniFile a(ansi);
     EXPECT_EQ(a.ReadString("Mail", "Betreff", ""), QString::fromUtf8("Verspätungen"));
     a.WriteString("Mail", "Gruss", QString::fromUtf8("Grüße"));
-    EXPECT_EQ(contents(ansi), QByteArray("[Mail]\nBetreff=Versp\xE4tungen\nGruss=Gr\xFC\xDF" "e\n"));
+    EXPECT_EQ(fileBytes(ansi), QByteArray("[Mail]\nBetreff=Versp\xE4tungen\nGruss=Gr\xFC\xDF" "e\n"));
 
     const QString utf8 = dir.write("utf8.ini", "[Mail]\nBetreff=Versp\xC3\xA4tungen\n");
     IniFile u(utf8);
     EXPECT_EQ(u.ReadString("Mail", "Betreff", ""), QString::fromUtf8("Verspätungen"));
     u.WriteString("Mail", "Gruss", QString::fromUtf8("Grüße"));
-    EXPECT_EQ(contents(utf8), QByteArray("[Mail]\nBetreff=Versp\xC3\xA4tungen\nGruss=Gr\xC3\xBC\xC3\x9F" "e\n"));
+    EXPECT_EQ(fileBytes(utf8), QByteArray("[Mail]\nBetreff=Versp\xC3\xA4tungen\nGruss=Gr\xC3\xBC\xC3\x9F" "e\n"));
 }
 
 TEST(IniFile, EachCallSeesTheFileAsItIsNow)

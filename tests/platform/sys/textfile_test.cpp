@@ -1,5 +1,6 @@
 #include "platform/sys/errors.h"
 #include "platform/sys/textfile.h"
+#include "support/files.h"
 #include "support/seams.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace platform::sys;
+using testsupport::fileBytes;
 
 TEST(Cp1252, EveryByteRoundTrips)
 {
@@ -117,16 +119,6 @@ TEST(TextFiles, WritingIntoMissingFolderRaisesInOutError)
     }
 }
 
-namespace {
-
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(fehlt)");
-}
-
-} // namespace
-
 TEST(TextFiles, SavesATextAsAMemoSavesItsLines)
 {
     QTemporaryDir dir;
@@ -145,10 +137,10 @@ TEST(TextFiles, SavesATextAsAMemoSavesItsLines)
     };
     for (const Case &c : cases) {
         saveTextFile(path, QString::fromUtf8(c.text), c.encoding);
-        EXPECT_EQ(contents(path), c.bytes) << c.text;
+        EXPECT_EQ(fileBytes(path), c.bytes) << c.text;
     }
     saveTextLines(path, {"x", ""}, TextEncoding::Utf8);
-    EXPECT_EQ(contents(path), QByteArray("x\r\n\r\n"));
+    EXPECT_EQ(fileBytes(path), QByteArray("x\r\n\r\n"));
     // nothing but the file itself is left in the folder
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"empfaenger.txt"});
 }
@@ -212,11 +204,11 @@ TEST(TextFiles, AFailedWriteLeavesTheOldFile)
 
     EXPECT_EQ(saveError, "Disk voll");
     EXPECT_EQ(writeError, "Disk voll");
-    EXPECT_EQ(contents(path), QByteArray("gut\r\n"));
+    EXPECT_EQ(fileBytes(path), QByteArray("gut\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"export.csv"});
     // a replacing write keeps the file's permissions
     saveTextFile(path, "neu");
-    EXPECT_EQ(contents(path), QByteArray("neu\r\n"));
+    EXPECT_EQ(fileBytes(path), QByteArray("neu\r\n"));
     const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup
                       | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     EXPECT_EQ(QFile::permissions(path) & mode, QFile::ReadOwner | QFile::WriteOwner);

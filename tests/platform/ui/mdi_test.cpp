@@ -5,6 +5,7 @@
 
 #include "platform/ui/messages.h"
 
+#include "support/events.h"
 #include "support/seams.h"
 
 #include <QMenu>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 using namespace platform::ui;
+using testsupport::flushDeletes;
 
 namespace {
 
@@ -74,10 +76,6 @@ struct Frame : MdiFrame
     }
 };
 
-void flushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 } // namespace
 

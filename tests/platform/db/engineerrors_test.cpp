@@ -15,7 +15,7 @@ using platform::sys::EDatabaseError;
 
 namespace {
 
-const char *Schema =
+const char *ErrorSchema =
     "CREATE TABLE Fahrzeug (Id INTEGER PRIMARY KEY AUTOINCREMENT, Kennzeichen VARCHAR(20) NOT NULL,"
     " Nummer INTEGER UNIQUE, Km INTEGER CHECK (Km >= 0));"
     "CREATE TABLE Tankung (Id INTEGER PRIMARY KEY, Fid INTEGER REFERENCES Fahrzeug (Id), Menge REAL);"
@@ -50,7 +50,7 @@ protected:
 
 TEST_F(EngineErrorTest, StatementErrorsAreGermanAndTheEngineTextGoesToStandardErrorWithTheStatement)
 {
-    Connection &c = open(QString::fromUtf8(Schema));
+    Connection &c = open(QString::fromUtf8(ErrorSchema));
     c.ExecSQL(QStringLiteral("PRAGMA foreign_keys = ON"));
     struct Case
     {
@@ -101,7 +101,7 @@ TEST_F(EngineErrorTest, StatementErrorsAreGermanAndTheEngineTextGoesToStandardEr
 
 TEST_F(EngineErrorTest, APostRefusedByTheTableIsGermanAndLogsTheWritingStatement)
 {
-    open(QString::fromUtf8(Schema));
+    open(QString::fromUtf8(ErrorSchema));
     Table t;
     t.SetDatabase(m_conn.get());
     t.SetTableName(QStringLiteral("Fahrzeug"));
@@ -119,7 +119,7 @@ TEST_F(EngineErrorTest, APostRefusedByTheTableIsGermanAndLogsTheWritingStatement
 
 TEST_F(EngineErrorTest, LockedAndReadOnlyDatabasesNameTheFile)
 {
-    Connection &c = open(QString::fromUtf8(Schema));
+    Connection &c = open(QString::fromUtf8(ErrorSchema));
     const QString path = QFileInfo(m_path).absoluteFilePath();
     const QString update = QStringLiteral("update Fahrzeug set Km = 1");
     {

@@ -14,7 +14,7 @@ namespace {
 
 // 40 jobs; a name on every third, some with umlauts (German order differs from SQLite's), a
 // position number of digits only (German order is SQLite's).
-const char *Jobs =
+const char *PagedJobs =
     "CREATE TABLE job (id INTEGER PRIMARY KEY AUTOINCREMENT, PosNr VARCHAR(30) COLLATE NOCASE, Name VARCHAR(40) COLLATE NOCASE,"
     "  Datum DATETIME, Betrag CURRENCY);"
     "CREATE INDEX job_PosNr ON job (PosNr);"
@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         m_saved = detail::readByKey();
-        open(QString::fromUtf8(Jobs));
+        open(QString::fromUtf8(PagedJobs));
     }
     void TearDown() override { detail::readByKey() = m_saved; }
 

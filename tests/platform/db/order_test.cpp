@@ -136,7 +136,7 @@ TEST_F(OrderTest, QueriesAndIndexOrderFollowTheGermanOrder)
 
 // Jobs with a date, a number and a name: the dates and numbers keep SQLite's plain order (and
 // their indexes), the names take the German one.
-const char *Jobs =
+const char *OrderedJobs =
     "CREATE TABLE job (id INTEGER PRIMARY KEY AUTOINCREMENT, Datum DATETIME, Nr INTEGER, Name VARCHAR(40) COLLATE NOCASE,"
     "  Kunde INTEGER, Memo TEXT, Wert);"
     "CREATE INDEX job_Datum ON job (Datum);"
@@ -147,7 +147,7 @@ const char *Jobs =
 
 TEST_F(OrderTest, OnlyTermsOnTextTakeTheGermanOrder)
 {
-    open(QString::fromUtf8(Jobs));
+    open(QString::fromUtf8(OrderedJobs));
     struct Case
     {
         const char *in;
@@ -180,7 +180,7 @@ TEST_F(OrderTest, OnlyTermsOnTextTakeTheGermanOrder)
 
 TEST_F(OrderTest, DatesStayChronologicalNamesGermanAndTheDateIndexServes)
 {
-    open(QString::fromUtf8(Jobs));
+    open(QString::fromUtf8(OrderedJobs));
     const QStringList byDate{QString(), QStringLiteral("31.12.2006 23:59:00"), QStringLiteral("15.01.2007 08:00:00"),
                              QStringLiteral("01.03.2007")};
     const QStringList byName{QStringLiteral("Ärzte"), QStringLiteral("meier"), QStringLiteral("Öl"), QStringLiteral("Zander")};

@@ -127,10 +127,13 @@ TEST_F(VelmoraTest, VehicleWindowTakesThePurchaseDateFromTheCalendar)
     EXPECT_EQ(FFahrzeug->SpeedButton2->Hint(), "Datum für Bezahlt-Feld auswählen");
     Data->Fahrzeug->Locate("Id", 2);
 
-    // Cancelled: nothing changes.
-    modals().expect(testsupport::ModalDouble::press("BTAbbruch"), "Kalenderform");
+    // Cancelled: nothing changes. Without a purchase date the calendar opens on today.
+    QDate openedOn;
+    const auto opened = [&](QDialog *d) { openedOn = static_cast<TKalenderform *>(d)->Kalender->Date(); };
+    modals().expect(testsupport::ModalDouble::press("BTAbbruch", opened), "Kalenderform");
     click(FFahrzeug, "SpeedButton2");
     EXPECT_EQ(Data->Fahrzeug->State(), platform::db::dsBrowse);
+    EXPECT_EQ(openedOn, QDate(2007, 6, 15));
 
     // Chosen: the row is put into edit with the date, and stays unposted.
     modals().expect(testsupport::ModalDouble::press("BTOK", [](QDialog *d) {
@@ -141,6 +144,11 @@ TEST_F(VelmoraTest, VehicleWindowTakesThePurchaseDateFromTheCalendar)
     EXPECT_EQ(Data->Fahrzeug->State(), platform::db::dsEdit);
     EXPECT_EQ(Data->FahrzeugKaufdatum->AsDateTime().date(), QDate(2007, 5, 2));
     EXPECT_EQ(count("select count(*) from Fahrzeug where Id = 2 and Kaufdatum is null"), 1);
+
+    // With one it opens on that date.
+    modals().expect(testsupport::ModalDouble::press("BTAbbruch", opened), "Kalenderform");
+    click(FFahrzeug, "SpeedButton2");
+    EXPECT_EQ(openedOn, QDate(2007, 5, 2));
 
     // A text the field cannot convert: its error, the row stays in edit with the previous date.
     modals().expect([](QDialog *d) {

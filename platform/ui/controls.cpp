@@ -367,6 +367,11 @@ ComboBox::ComboBox(QWidget *parent) : QComboBox(parent)
 
 void ComboBox::setStyle(ComboStyle style)
 {
+    // Qt deletes a dropped line edit later; as the box's focus proxy it would take the focus
+    // from the box with it (a grid's drop-down editor would close as soon as it opened).
+    if (style != ComboStyle::DropDown)
+        if (auto *e = lineEdit())
+            e->setFocusProxy(nullptr);
     setEditable(style == ComboStyle::DropDown);
     if (auto *e = lineEdit()) {
         connect(e, &QLineEdit::textEdited, this, &ComboBox::userTyped, Qt::UniqueConnection);

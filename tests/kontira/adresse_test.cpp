@@ -328,17 +328,20 @@ protected:
     static QWidget *focused() { return QApplication::focusWidget(); }
     static void key(Qt::Key k) { QTest::keyClick(focused(), k); }
     static void type(const QString &text) { QTest::keyClicks(focused(), text); }
-    // Clicks a cell of the price list's current row and opens its editor with F2 (once a click
-    // on the current cell no longer counts as the first half of a double click).
+    // Opens the editor of a cell of the price list's current row with the mouse: a click makes
+    // the cell current, a click on the current cell (past the double-click time) opens it.
     void editPriceCell(int column)
     {
         auto *grid = FAdresse->DBGrid2;
         const QModelIndex cell = grid->model()->index(prices->RecNo() - 1, column);
-        const bool wasCurrent = grid->currentIndex() == cell;
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
-        if (wasCurrent)
+        const QPoint at = grid->visualRect(cell).center();
+        if (grid->currentIndex() != cell) {
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            ASSERT_EQ(grid->currentIndex(), cell);
             QTest::qWait(QApplication::doubleClickInterval() + 100);
-        QTest::keyClick(grid, Qt::Key_F2);
+        }
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
         ASSERT_TRUE(focused() && focused() != grid && grid->isAncestorOf(focused()));
     }
     void newPriceRowFor(const QString &name)

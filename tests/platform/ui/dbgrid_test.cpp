@@ -456,6 +456,66 @@ TEST_F(Grid, LookupColumnPicksFromItsListAndWritesTheKey)
     EXPECT_EQ(scalar("select Typ from Fahrzeug where Id = 3"), 2);
 }
 
+// A click on the current cell opens its editor once the double-click time is over, on a
+// browsed row and on a new one, for a text and a lookup column; a read-only column or grid
+// opens none.
+TEST_F(Grid, AClickOnTheCurrentCellOpensItsEditor)
+{
+    struct Case
+    {
+        const char *name;
+        bool newRow;
+        int column;
+        bool readOnlyColumn;
+        bool readOnlyGrid;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"text cell", false, 0, false, false, true},
+        {"lookup cell", false, 1, false, false, true},
+        {"text cell of a new row", true, 0, false, false, true},
+        {"lookup cell of a new row", true, 1, false, false, true},
+        {"read-only column", false, 0, true, false, false},
+        {"read-only grid", false, 1, false, true, false},
+    };
+    m_typen->Open();
+    m_fahrzeug->AddField("Id", platform::db::ftAutoInc);
+    m_fahrzeug->AddField("Fahrzeug", platform::db::ftString, 40);
+    m_fahrzeug->AddField("Typ", platform::db::ftInteger);
+    m_fahrzeug->AddLookupField("typname", platform::db::ftString, 30, "Typ", m_typen, "Id", "Ftyp");
+    grid->addColumn("Fahrzeug");
+    grid->addColumn("typname", "Typ");
+    start();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->Columns()[0].ReadOnly = c.readOnlyColumn;
+        grid->setReadOnly(c.readOnlyGrid);
+        grid->setFocus();
+        click(1, c.column);
+        if (c.newRow) {
+            key(Qt::Key_Insert);
+            settle();
+            ASSERT_EQ(m_fahrzeug->State(), dsInsert);
+        }
+        ASSERT_EQ(grid->currentIndex(), grid->model()->index(1, c.column));
+        // Well past the double-click time of the click that made the cell current.
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        click(1, c.column);
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        QWidget *editor = QApplication::focusWidget();
+        const bool open = editor && editor != grid && grid->isAncestorOf(editor);
+        EXPECT_EQ(open, c.opens);
+        if (c.column == 1 && open)
+            EXPECT_TRUE(qobject_cast<ComboBox *>(editor));
+        key(Qt::Key_Escape);
+        if (m_fahrzeug->State() != dsBrowse)
+            key(Qt::Key_Escape);
+        settle();
+        EXPECT_EQ(m_fahrzeug->State(), dsBrowse);
+    }
+    EXPECT_EQ(scalar("select count(*) from Fahrzeug"), 3);
+}
+
 TEST_F(Grid, ClosedDatasetOrDisabledSourceShowsNoRows)
 {
     grid->addColumn("Fahrzeug", "Name");

@@ -52,6 +52,18 @@ protected:
         showForm();
         grid->setFocus();
     }
+    // The vehicles with their type's name as a lookup column (column 1) over the types.
+    void startWithLookupColumn()
+    {
+        m_typen->Open();
+        m_fahrzeug->AddField("Id", platform::db::ftAutoInc);
+        m_fahrzeug->AddField("Fahrzeug", platform::db::ftString, 40);
+        m_fahrzeug->AddField("Typ", platform::db::ftInteger);
+        m_fahrzeug->AddLookupField("typname", platform::db::ftString, 30, "Typ", m_typen, "Id", "Ftyp");
+        grid->addColumn("Fahrzeug");
+        grid->addColumn("typname", "Typ");
+        start();
+    }
     QPoint cell(int row, int column) const
     {
         return grid->visualRect(grid->model()->index(row, column)).center();
@@ -433,14 +445,7 @@ TEST_F(Grid, MaskedTimeOfADateTimeFieldTakesTypedSeconds)
 
 TEST_F(Grid, LookupColumnPicksFromItsListAndWritesTheKey)
 {
-    m_typen->Open();
-    m_fahrzeug->AddField("Id", platform::db::ftAutoInc);
-    m_fahrzeug->AddField("Fahrzeug", platform::db::ftString, 40);
-    m_fahrzeug->AddField("Typ", platform::db::ftInteger);
-    m_fahrzeug->AddLookupField("typname", platform::db::ftString, 30, "Typ", m_typen, "Id", "Ftyp");
-    grid->addColumn("Fahrzeug");
-    grid->addColumn("typname", "Typ");
-    start();
+    startWithLookupColumn();
     EXPECT_EQ(shown(0, 1), "LKW");
     click(2, 1);
     key(Qt::Key_F2);
@@ -478,14 +483,7 @@ TEST_F(Grid, AClickOnTheCurrentCellOpensItsEditor)
         {"read-only column", false, 0, true, false, false},
         {"read-only grid", false, 1, false, true, false},
     };
-    m_typen->Open();
-    m_fahrzeug->AddField("Id", platform::db::ftAutoInc);
-    m_fahrzeug->AddField("Fahrzeug", platform::db::ftString, 40);
-    m_fahrzeug->AddField("Typ", platform::db::ftInteger);
-    m_fahrzeug->AddLookupField("typname", platform::db::ftString, 30, "Typ", m_typen, "Id", "Ftyp");
-    grid->addColumn("Fahrzeug");
-    grid->addColumn("typname", "Typ");
-    start();
+    startWithLookupColumn();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         grid->Columns()[0].ReadOnly = c.readOnlyColumn;

@@ -55,7 +55,9 @@ DetailPages addDetailPages(QWidget *form)
 void applyMode(const ComboBox *mode, QWidget *details, QLabel *note)
 {
     const bool edit = mode->ItemIndex() == 1;
-    details->setEnabled(edit);
+    // The controls are locked; the page still scrolls, so that every field can be read.
+    auto *scroller = details->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly);
+    (scroller ? scroller->widget() : details)->setEnabled(edit);
     note->setVisible(!edit);
 }
 

@@ -36,7 +36,8 @@ struct DetailPages
 };
 DetailPages addDetailPages(QWidget *form);
 
-// The details editable under "Bearbeiten"; under "Ansicht" locked, with the note shown.
+// The details editable under "Bearbeiten"; under "Ansicht" locked (the page still scrolls), with
+// the note shown.
 void applyMode(const platform::ui::ComboBox *mode, QWidget *details, QLabel *note);
 
 // "DBGrid1" filling the overview page: read-only rows of the source, with these columns

@@ -13,15 +13,14 @@
 #include "common/Qtools.h"
 #include "common/Report.h"
 #include "platform/sys/arguments.h"
-#include "platform/ui/application.h"
 #include "platform/sys/paths.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogparts.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/statusbar.h"
 #include "platform/ui/toolbar.h"
 
-#include <QGuiApplication>
 #include <QMenuBar>
-#include <QScreen>
 #include <QStyle>
 
 #include <algorithm>
@@ -149,12 +148,7 @@ void TFmain::FormCreate()
 void TFmain::ShowMainWindow()
 {
     if (m_size800) {
-        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-            QRect frame(QPoint(), size());
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
-        showNormal();
+        showFramedOnScreen(this, QSize(800, 600));
     } else {
         showMaximized();
     }

@@ -35,4 +35,18 @@ void centreOnScreen(QWidget *window)
     }
 }
 
+void showFramedOnScreen(QWidget *window, QSize outer)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(), outer);
+    outer = outer.boundedTo(area.size());
+    // The frame's widths are known once the window is shown.
+    window->showNormal();
+    const QSize frame = window->frameGeometry().size() - window->size();
+    window->resize(outer - frame);
+    QRect placed(QPoint(), outer);
+    placed.moveCenter(area.center());
+    window->move(placed.topLeft());
+}
+
 } // namespace platform::ui

@@ -1,7 +1,8 @@
 #pragma once
 // What most dialogs are built with: the OK button (default, Enter) and the cancel button
-// (Escape), each closing the dialog with its result, and placing a window in the screen's centre.
+// (Escape), each closing the dialog with its result, and placing a window on the screen.
 
+#include <QSize>
 #include <QString>
 
 class QWidget;
@@ -16,5 +17,8 @@ Button *makeOkButton(QWidget *parent, const char *name, const QString &caption);
 Button *makeCancelButton(QWidget *parent, const char *name, const QString &caption);
 // Moves a window, at its present size, to the centre of the primary screen.
 void centreOnScreen(QWidget *window);
+// Shows a window (not maximised) whose outer size, frame and title bar included, is the size
+// given, or the screen's free area where that is smaller, in the centre of that area.
+void showFramedOnScreen(QWidget *window, QSize outer);
 
 } // namespace platform::ui

@@ -82,7 +82,7 @@ TEST_F(AdresseTest, OpensOnCustomersInViewModeAndTheTypeBoxFilters)
 {
     EXPECT_EQ(FAdresse->windowTitle(), "Adressen");
     EXPECT_EQ(FAdresse->Modus->Text(), "Ansicht");
-    EXPECT_FALSE(FAdresse->Eingabe->isEnabled());
+    EXPECT_FALSE(FAdresse->edName->isEnabled());
     EXPECT_TRUE(FAdresse->Hinweis->isVisibleTo(FAdresse));
     EXPECT_FALSE(FAdresse->edMatchcode->isVisibleTo(FAdresse));
     EXPECT_EQ(FAdresse->DBGrid1->dataModel()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(),
@@ -125,7 +125,7 @@ TEST_F(AdresseTest, NeuFromTheOverviewInViewModeEditsANewAddress)
     FAdresse->PageControl1->setActivePage(FAdresse->Uebersicht);
     ASSERT_TRUE(testsupport::click(FAdresse, "ToolButton3"));
     EXPECT_EQ(FAdresse->Modus->Text(), "Bearbeiten");
-    EXPECT_TRUE(FAdresse->Eingabe->isEnabled());
+    EXPECT_TRUE(FAdresse->edName->isEnabled());
     EXPECT_FALSE(FAdresse->Hinweis->isVisibleTo(FAdresse));
     EXPECT_EQ(FAdresse->PageControl1->ActivePage(), FAdresse->Eingabe);
     EXPECT_EQ(adresse->State(), dsInsert);

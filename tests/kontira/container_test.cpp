@@ -83,7 +83,7 @@ TEST_F(ContainerTest, OpensInViewModeWithListsAndOverview)
 {
     EXPECT_EQ(FContainer->windowTitle(), "Container");
     EXPECT_EQ(FContainer->Modus->Text(), "Ansicht");
-    EXPECT_FALSE(FContainer->Eingabe->isEnabled());
+    EXPECT_FALSE(FContainer->edDatum->isEnabled());
     EXPECT_TRUE(FContainer->Hinweis->isVisibleTo(FContainer));
     EXPECT_EQ(FContainer->PageControl1->ActivePage(), FContainer->Eingabe);
     EXPECT_TRUE(Data->U_Ruecknahme->Active());
@@ -106,7 +106,7 @@ TEST_F(ContainerTest, OpensInViewModeWithListsAndOverview)
     // Editing mode enables the page; back to view mode keeps a pending edit.
     FContainer->Modus->setItemIndex(1);
     FContainer->ModusChange();
-    EXPECT_TRUE(FContainer->Eingabe->isEnabled());
+    EXPECT_TRUE(FContainer->edDatum->isEnabled());
     EXPECT_FALSE(FContainer->Hinweis->isVisibleTo(FContainer));
     dispo->Edit();
     FContainer->Modus->setItemIndex(0);
@@ -120,7 +120,7 @@ TEST_F(ContainerTest, AnlegenSwitchesToEditingAndInsertsAnEmptyJob)
     FContainer->PageControl1->setActivePage(FContainer->Uebersicht);
     ASSERT_TRUE(testsupport::click(FContainer, "tbinsert"));
     EXPECT_EQ(FContainer->Modus->Text(), "Bearbeiten");
-    EXPECT_TRUE(FContainer->Eingabe->isEnabled());
+    EXPECT_TRUE(FContainer->edDatum->isEnabled());
     EXPECT_EQ(FContainer->PageControl1->ActivePage(), FContainer->Eingabe);
     EXPECT_EQ(dispo->State(), dsInsert);
     EXPECT_TRUE(dispo->FieldByName("Datum")->IsNull());

@@ -1,5 +1,6 @@
-// Kontira's windows on a screen of 800 by 600: every control can be reached, captions and status
-// texts are whole, labels stand beside their fields, windows open maximised beside the job window.
+// Kontira's windows on a screen of 800 by 600: the main window with its status bar on the screen,
+// every control can be reached in both modes, captions and status texts are whole, labels stand
+// beside their fields.
 #include "fixture.h"
 
 #include "kontira/Abrechnung.h"
@@ -9,100 +10,26 @@
 #include "kontira/Ziele.h"
 #include "kontira/main.h"
 
+#include "platform/ui/controls.h"
 #include "platform/ui/statusbar.h"
 #include "platform/ui/tabs.h"
 #include "platform/ui/toolbar.h"
+#include "support/layoutcheck.h"
 
-#include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QAbstractSpinBox>
-#include <QComboBox>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QScrollArea>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTextEdit>
-#include <QToolBar>
 
 using namespace kontiratest;
 using kontira::Fmain;
+using testsupport::expectAllReachable;
 using testsupport::modals;
 
 namespace {
-
-// Something the user works with; parts of another control (a combo's edit, a tab bar's arrows,
-// a tool bar's extension button) come with that control.
-bool isControl(QWidget *w)
-{
-    if (w->objectName().startsWith(QLatin1String("qt_")))
-        return false;
-    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
-        if (qobject_cast<QComboBox *>(p) || qobject_cast<QAbstractItemView *>(p) || qobject_cast<QTabBar *>(p)
-            || qobject_cast<QAbstractSpinBox *>(p))
-            return false;
-    return qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)
-        || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QTextEdit *>(w)
-        || qobject_cast<QAbstractItemView *>(w) || qobject_cast<QLabel *>(w);
-}
-
-// The part of the widget its parents (up to its window) leave visible, in its own coordinates.
-QRect visiblePart(QWidget *w)
-{
-    QRect visible = w->rect();
-    QPoint offset;
-    for (QWidget *child = w; !child->isWindow(); child = child->parentWidget()) {
-        offset += child->pos();
-        visible &= child->parentWidget()->rect().translated(-offset);
-    }
-    return visible;
-}
-
-// Whole in its window once every scroll area around it has scrolled to it.
-bool reachable(QWidget *w)
-{
-    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
-        if (auto *area = qobject_cast<QScrollArea *>(p)) {
-            // The whole control, not only an edit's cursor as ensureWidgetVisible does.
-            const QRect r(w->mapTo(area->widget(), QPoint()), w->size());
-            area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1, r.height() / 2 + 1);
-        }
-    return visiblePart(w) == w->rect();
-}
-
-// Checks every visible control of the window, on every page of its page controls.
-void expectAllReachable(QWidget *window)
-{
-    SCOPED_TRACE(window->objectName().toStdString());
-    EXPECT_LE(window->window()->width(), 800);
-    EXPECT_LE(window->window()->height(), 600);
-    QList<QTabWidget *> pageControls = window->findChildren<QTabWidget *>();
-    pageControls.prepend(nullptr);
-    int checked = 0;
-    for (QTabWidget *pages : pageControls) {
-        const int count = pages ? pages->count() : 1;
-        for (int i = 0; i < count; ++i) {
-            if (pages) {
-                QTabBar *bar = pages->tabBar();
-                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
-                ASSERT_EQ(pages->currentIndex(), i);
-            }
-            QApplication::processEvents();
-            for (QWidget *w : window->findChildren<QWidget *>()) {
-                if (!isControl(w) || !w->isVisible() || w->size().isEmpty())
-                    continue;
-                ++checked;
-                EXPECT_TRUE(reachable(w)) << w->objectName().toStdString() << " of class "
-                                          << w->metaObject()->className();
-            }
-        }
-    }
-    EXPECT_GT(checked, 3);
-}
 
 // A label with a field stands to the left of it, level with it.
 void expectLabelsBeside(QWidget *form, QTabWidget *pages = nullptr)
@@ -131,7 +58,7 @@ void expectLabelsBeside(QWidget *form, QTabWidget *pages = nullptr)
 TEST_F(KontiraTest, EveryWindowIsUsableOnAScreenOf800By600)
 {
     start({"/800"});
-    ASSERT_EQ(Fmain->size(), QSize(800, 600));
+    ASSERT_EQ(Fmain->frameGeometry().size(), QSize(800, 600));
     QApplication::processEvents();
 
     // The main window's tool bar captions and status text.
@@ -143,9 +70,27 @@ TEST_F(KontiraTest, EveryWindowIsUsableOnAScreenOf800By600)
     QLabel *status = Fmain->Status->panel(0);
     EXPECT_GE(status->contentsRect().width(), status->fontMetrics().horizontalAdvance(status->text()));
 
-    ASSERT_TRUE(kontira::FContainer);
-    expectAllReachable(kontira::FContainer);
-    expectLabelsBeside(kontira::FContainer, kontira::FContainer->PageControl1);
+    // The main window with its status bar on the screen.
+    expectAllReachable(Fmain);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(Fmain->frameGeometry()));
+
+    // The job window in both modes, and the place chooser it opens.
+    kontira::TFContainer *jobs = kontira::FContainer;
+    ASSERT_TRUE(jobs);
+    EXPECT_EQ(jobs->Modus->Text(), "Ansicht");
+    expectAllReachable(jobs);
+    expectLabelsBeside(jobs, jobs->PageControl1);
+    jobs->Modus->setFocus();
+    QTest::keyClick(jobs->Modus, Qt::Key_Down);
+    ASSERT_EQ(jobs->Modus->Text(), "Bearbeiten");
+    expectAllReachable(jobs);
+    modals().expect(
+        [](QDialog *d) {
+            expectAllReachable(d);
+            return int(QDialog::Rejected);
+        },
+        "FOrtwahl");
+    ASSERT_TRUE(testsupport::click(jobs, "Ort1"));
 
     ASSERT_TRUE(testsupport::click(Fmain, "TBAdressen"));
     ASSERT_TRUE(kontira::FAdresse);

@@ -118,7 +118,7 @@ TEST_F(KontiraTest, SwitchFor800By600MustBeTheWholeParameter)
         start(c.switches);
         if (c.small) {
             EXPECT_FALSE(Fmain->isMaximized());
-            EXPECT_EQ(Fmain->size(), QSize(800, 600));
+            EXPECT_EQ(Fmain->frameGeometry().size(), QSize(800, 600));
         } else {
             EXPECT_TRUE(Fmain->isMaximized());
         }

@@ -143,7 +143,15 @@ void TData::DataModuleCreate()
     Datenbank->Close();
     Datenbank->SetWriteAheadLog(true);
     Datenbank->SetDatabaseName(path);
+    OpenDatabase();
+}
+
+void TData::OpenDatabase()
+{
+    if (m_opened)
+        return;
     Datenbank->Open();
+    m_opened = true;
 
     const QString today = common::DateToSqlLiteral(platform::sys::DateToStr(platform::sys::Clock::today()));
     if (Datenbank->ReadOnly() && !(FMain && FMain->EditorMode)) {

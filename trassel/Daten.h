@@ -51,6 +51,11 @@ public:
     void st_terminalBeforeDelete(platform::db::DataSet &dataSet);
     void st_terminalAfterInsert(platform::db::DataSet &dataSet);
 
+    // Opens the database, then sets the active flags and opens the master tables, unless the
+    // database has been opened so already. An open refused at creation (a display that cannot
+    // follow the file yet) is tried again here; a failure after the open is not.
+    void OpenDatabase();
+
     // The database file was missing: the program must end before its main window shows.
     bool Terminated() const { return m_terminated; }
 
@@ -65,6 +70,7 @@ private:
     // Sets each train's active flag from its timetable period.
     void setActiveFlags(const QString &today);
     bool m_terminated = false;
+    bool m_opened = false;
 };
 
 // The data module of the running program (set by the start sequence).

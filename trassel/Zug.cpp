@@ -273,11 +273,15 @@ void Tfzug::FormCreate()
         FMain->setDayReportEnabled(true);
     setDatum->setDate(platform::sys::Clock::today());
     OrderColumn = SollzeitColumn;
-    // A failure ends these steps (and is shown); the display mode is set up all the same.
-    guarded([this] {
-        fillTabs();
+    // A failure ends these steps (and is shown); the display mode is set up all the same, and the
+    // display keeps saying what failed until a refresh succeeds.
+    try {
         LoadDay();
-    });
+    } catch (...) {
+        if (!editorMode())
+            showFailure();
+        platform::ui::showCurrentException();
+    }
     if (!editorMode())
         setUpDisplayMode();
 }
@@ -297,6 +301,7 @@ void Tfzug::setUpDisplayMode()
 
 void Tfzug::fillTabs()
 {
+    Data->OpenDatabase();
     m_groupIds.clear();
     Control->clearTabs();
     Query *q = Data->query1;
@@ -313,6 +318,7 @@ void Tfzug::fillTabs()
     Control->setTabs(captions);
     if (Control->count() > 0)
         Control->setTabIndex(0);
+    m_tabsFilled = true;
 }
 
 int Tfzug::GroupId() const
@@ -328,6 +334,8 @@ QString Tfzug::dayLiteral() const
 
 void Tfzug::LoadDay()
 {
+    if (!m_tabsFilled)
+        fillTabs();
     loadDay(GroupId());
 }
 
@@ -337,12 +345,13 @@ void Tfzug::loadDay(int groupId)
     t->Close();
     m_shownDate = setDatum->Date();
     m_shownTab = Control->TabIndex();
-    // A file that cannot be read leaves no statement behind, so no later reopen shows other rows.
+    m_dayStatement = false;
     t->SQL().Clear();
     t->SQL().LoadFromFile(common::SqlDir + QStringLiteral("tagesdaten.sql"));
     t->SQL().Add(Format(QStringLiteral("where datum=%s and stamm_terminal.gruppe=%d"),
                         {dayLiteral(), QString::number(groupId)}));
     t->SQL().Add(QStringLiteral("order by ") + OrderColumn);
+    m_dayStatement = true;
     t->Open();
 }
 
@@ -396,6 +405,15 @@ void Tfzug::Timer1Timer()
     // every later tick would add to; the timer keeps running.
     try {
         refresh();
+    } catch (...) {
+        showFailure();
+    }
+}
+
+void Tfzug::showFailure()
+{
+    try {
+        throw;
     } catch (const platform::sys::EAbort &) {
     } catch (const platform::sys::Exception &e) {
         if (FMain)
@@ -434,6 +452,12 @@ void Tfzug::FolgetagClick()
 
 void Tfzug::requeryDay()
 {
+    // Without the shown day's statement (its load failed before it was made) the day is loaded
+    // anew: the dataset's own statement would show the rows of every day and group.
+    if (!m_dayStatement) {
+        LoadDay();
+        return;
+    }
     Query *t = Data->Tagesdaten;
     t->Close();
     t->Open();

@@ -65,6 +65,8 @@ public:
     platform::db::Table *Sonderzug1;
 
     void FormCreate();
+    // Loads the day of the picker and the selected tab; reads the groups into the tabs first
+    // while they have not been read.
     void LoadDay();
     void PostPendingEdit();
     void setDatumChange();
@@ -106,8 +108,10 @@ private:
     void setUpDisplayMode();
     // The day chosen in the picker as a query date literal.
     QString dayLiteral() const;
-    // Reopens the day's dataset with its current statement.
+    // Reopens the day's dataset with its current statement (loads the day when it has none).
     void requeryDay();
+    // Shows the exception in flight in the status bar (call inside a catch block).
+    void showFailure();
     // Runs "tagesstart.sql" with the condition, then gives every daily row without a date the
     // chosen day.
     void insertDailyRows(const QString &condition);
@@ -124,6 +128,10 @@ private:
     // The day and tab whose rows the grid shows.
     QDate m_shownDate;
     int m_shownTab = -1;
+    // The groups have been read into the tabs (not yet when the database could not be opened).
+    bool m_tabsFilled = false;
+    // The day's dataset holds the statement of the shown day and group.
+    bool m_dayStatement = false;
 };
 
 // The daily timetable window while it exists.

@@ -10,6 +10,23 @@ function(suite_add_tests target)
     DISCOVERY_MODE PRE_TEST)
 endfunction()
 
+# suite_add_locale_runs(<target> [FILTER <gtest filter>])
+# Runs a test program's tests (all, or those of the filter) once more under the C and once under
+# the German system locale, one CTest case each (<target>@C, <target>@de_DE.UTF-8): the suite's
+# own texts must come out the same whatever the machine's locale.
+function(suite_add_locale_runs target)
+  cmake_parse_arguments(ARG "" "FILTER" "" ${ARGN})
+  set(filter)
+  if(ARG_FILTER)
+    set(filter --gtest_filter=${ARG_FILTER})
+  endif()
+  foreach(locale C de_DE.UTF-8)
+    add_test(NAME ${target}@${locale} COMMAND ${target} ${filter})
+    set_tests_properties(${target}@${locale} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=${locale};LANG=${locale}")
+  endforeach()
+endfunction()
+
 # suite_make_db(<target> DB <output file> SCRIPTS <sql files...>)
 # Builds a SQLite database from schema and demo data scripts at build time.
 function(suite_make_db target)

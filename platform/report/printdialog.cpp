@@ -1,5 +1,6 @@
 // The report's printer set-up: QPrintDialog, run through the modal runner.
 
+#include "printfile.h"
 #include "render.h"
 #include "report.h"
 
@@ -17,10 +18,15 @@ bool Report::PrinterSetup()
     const QStringList names = printerService().printers();
 
     QPrinter printer(QPrinter::HighResolution);
-    if (s.PrinterIndex >= 0 && s.PrinterIndex < names.size())
-        printer.setPrinterName(names[s.PrinterIndex]);
-    if (!s.OutputFileName.isEmpty())
+    // The file field shows the file this report was printed into, or a name after its title; a
+    // printer chosen since is set after the name (it keeps the name but is the one selected).
+    if (!s.OutputFileName.isEmpty()) {
         printer.setOutputFileName(s.OutputFileName);
+    } else {
+        printer.setOutputFileName(printFileProposal(m_title));
+        if (s.PrinterIndex >= 0 && s.PrinterIndex < names.size())
+            printer.setPrinterName(names[s.PrinterIndex]);
+    }
     printer.setCopyCount(std::max(1, s.Copies));
     printer.setCollateCopies(s.Collate);
     printer.setDuplex(s.Duplex ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
@@ -53,6 +59,7 @@ bool Report::PrinterSetup()
         s.OutputFileName.clear();
     } else if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         s.OutputFileName = printer.outputFileName();
+        rememberPrintFolder(s.OutputFileName);
     }
     s.Copies = std::max(1, printer.copyCount());
     s.Collate = printer.collateCopies();

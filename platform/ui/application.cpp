@@ -1,12 +1,12 @@
 #include "application.h"
 
 #include "activation.h"
+#include "germanlocale.h"
 #include "messages.h"
 
 #include "platform/sys/errors.h"
 
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 
 namespace platform::ui {
@@ -21,8 +21,8 @@ namespace {
 void loadGermanTranslations(QApplication &app)
 {
     auto *qt = new QTranslator(&app);
-    if (qt->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qt"), QStringLiteral("_"),
-                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qt->load(germanLocale(), QStringLiteral("qt"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(qt);
     else
         delete qt;
@@ -33,6 +33,7 @@ void loadGermanTranslations(QApplication &app)
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     installWindowActivation(this);
+    installGermanLocale(this);
     loadGermanTranslations(*this);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The application object: one QApplication whose notify() shows every escaping exception
 // through the message service and leaves the window usable. The silent abort shows nothing.
-// It loads Qt's German translations once, whatever the machine's locale (the programs' start-up
-// and the test main both run it).
+// It loads Qt's German translations and makes Qt's own widgets format the German way, whatever
+// the machine's locale (the programs' start-up and the test main both run it).
 
 #include <QApplication>
 

@@ -1,6 +1,7 @@
 #include "datepicker.h"
 
 #include "application.h"
+#include "germanlocale.h"
 
 #include "platform/sys/clock.h"
 #include "platform/sys/formats.h"
@@ -8,11 +9,6 @@
 #include <QTextCharFormat>
 
 namespace platform::ui {
-
-QLocale germanLocale()
-{
-    return QLocale(QLocale::German, QLocale::Germany);
-}
 
 DateTimePicker::DateTimePicker(QWidget *parent) : QDateEdit(parent)
 {

@@ -55,7 +55,4 @@ private:
     QDate m_marked;
 };
 
-// The German locale for calendar texts (month and day names).
-QLocale germanLocale();
-
 } // namespace platform::ui

@@ -14,7 +14,9 @@
 #include "platform/ui/updown.h"
 
 #include "platform/sys/textfile.h"
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -126,15 +128,25 @@ TEST_F(AbrechnungTest, RunMarksAfterTheQuestionAndPrintsTheReports)
     EXPECT_TRUE(printers.jobs().isEmpty());
 
     // Yes, Yes: three set-ups answered OK, Cancel, OK print the customer statement and the
-    // profit report of the period, with the remarks, without a report dialog.
+    // profit report of the period, with the remarks, without a report dialog. Each set-up
+    // proposes a file of its own for printing into a file.
     exec("UPDATE dispo SET Abgerechnet = 0");
     emit Fabrechnung->Monatbox->OnChange();
     messages().answer(MsgResult::Yes, FirstQuestion);
     messages().answer(MsgResult::Yes, SecondQuestion);
+    QStringList files;
     for (int answer : {int(QDialog::Accepted), int(QDialog::Rejected), int(QDialog::Accepted)})
-        modals().expect([answer](QDialog *) { return answer; }, "PrintDialog");
+        modals().expect(
+            [answer, &files](QDialog *d) {
+                files << d->findChild<QLineEdit *>("filename")->text();
+                return answer;
+            },
+            "PrintDialog");
     ASSERT_TRUE(testsupport::click(Fabrechnung, "Button1"));
     EXPECT_EQ(billed(), "01110");
+    EXPECT_EQ(files,
+        (QStringList{QDir::home().filePath("Abrechnung-Kunden.pdf"),
+            QDir::home().filePath("Abrechnung-Unternehmer.pdf"), QDir::home().filePath("Gewinn FERK.pdf")}));
     ASSERT_EQ(printers.jobs().size(), 2);
     EXPECT_EQ(printers.jobs()[0].title, "Abrechnung-Kunden");
     EXPECT_EQ(printers.jobs()[1].title, "Gewinn FERK");

@@ -1,9 +1,10 @@
-// Kontira's start over a haulage database of 200,000 jobs, each start in a process of its own
-// (best of three): the time from the process's start to the job window painted, and to its
-// overview grid painted once the user turns to that page; the peak memory of the process. A
-// start over the same database with no jobs shows what the program and its libraries take alone.
-// Beside it, statements ordered by an indexed date and an indexed number column opened through a
-// query, against the same statements in SQLite's plain order, with the plan SQLite makes.
+// Kontira's start over a haulage database of 200,000 jobs ("--jobs N" for another count), each
+// start in a process of its own (best of three): the time from the process's start to the job
+// window painted, and to its overview grid painted once the user turns to that page; the peak
+// memory of the process. A start over the same database with no jobs shows what the program and
+// its libraries take alone. Beside it, statements ordered by an indexed date and an indexed number
+// column opened through a query, against the same statements in SQLite's plain order, with the
+// plan SQLite makes.
 #include "bench/kontira/folder.h"
 #include "bench/kontira/jobs.h"
 #include "bench/support/bench.h"
@@ -33,7 +34,7 @@
 
 namespace {
 
-constexpr int Jobs = 200000;
+int Jobs = 200000;
 constexpr int Runs = 3;
 
 // Notes the moment a paint of a watched widget has ended.
@@ -195,6 +196,8 @@ int main(int argc, char **argv)
         return startChild(argc, argv, QString::fromLocal8Bit(argv[2]));
 
     QCoreApplication app(argc, argv);
+    if (argc > 2 && qstrcmp(argv[1], "--jobs") == 0)
+        Jobs = std::max(1, QByteArray(argv[2]).toInt());
     const QString self = QCoreApplication::applicationFilePath();
     QTemporaryDir empty, full;
     kontirabench::programFolder(empty, [](const QString &path) { kontirabench::makeJobsDatabase(path, 0); });
@@ -209,8 +212,8 @@ int main(int argc, char **argv)
     const Start big = bestStart(self, full.path());
     std::printf("Kontira start, no jobs: job window painted %.3f s, overview grid %.3f s, peak memory %.1f MB\n",
                 none.window, none.grid, none.peakKb / 1024.0);
-    std::printf("Kontira start, %s jobs: job window painted %.3f s, overview grid %.3f s (target 0.5 s), peak memory "
-                "%.1f MB (target 100 MB); first PosNr %s, last %s\n",
+    std::printf("Kontira start, %s jobs: job window painted %.3f s, overview grid %.3f s, peak memory %.1f MB (targets: "
+                "200,000 jobs 0.2 s, 1,000,000 jobs 0.6 s and 100 MB); first PosNr %s, last %s\n",
                 qPrintable(big.records), big.window, big.grid, big.peakKb / 1024.0, qPrintable(big.first), qPrintable(big.last));
     orderFigures(db);
     return 0;

@@ -2,24 +2,16 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/datasource.h"
-#include "platform/db/engine_p.h"
 #include "platform/db/fieldcache_p.h"
 #include "platform/db/filter_p.h"
-#include "platform/db/order.h"
 #include "platform/db/record_p.h"
+#include "platform/db/rowsource_p.h"
 #include "platform/db/rowwriter_p.h"
 #include "platform/db/values_p.h"
 #include "platform/sys/errors.h"
 
-#include <QHash>
-#include <QSet>
-
-#include <sqlite3.h>
-
 #include <algorithm>
-#include <cstring>
 #include <exception>
-#include <string>
 
 using platform::sys::EDatabaseError;
 
@@ -31,80 +23,6 @@ using detail::splitNames;
 namespace {
 
 const QString NotEditing = QStringLiteral("Datenmenge befindet sich nicht im Editier- oder Einfügemodus");
-
-// Fills a record from the current row of a statement.
-void fillRecord(Record *r, sqlite3_stmt *s, int first, const std::vector<FieldType> &types, int calcCount)
-{
-    const int ncols = int(types.size());
-    r->values.resize(ncols);
-    QVariant *out = r->values.data();
-    for (int k = 0; k < ncols; ++k)
-        out[k] = detail::readColumn(s, k + first, types[size_t(k)]);
-    r->calc.resize(calcCount);
-    r->loaded = true;
-}
-
-// One value of a sort column, as SQLite orders them: nulls, numbers, texts (here in German
-// order), blobs.
-struct SortValue
-{
-    int rank = 0;
-    qint64 integer = 0;
-    double real = 0;
-    bool isInteger = false;
-    std::string bytes;
-
-    void read(sqlite3_stmt *s, int col)
-    {
-        switch (sqlite3_column_type(s, col)) {
-        case SQLITE_NULL:
-            rank = 0;
-            break;
-        case SQLITE_INTEGER:
-            rank = 1;
-            isInteger = true;
-            integer = sqlite3_column_int64(s, col);
-            real = double(integer);
-            break;
-        case SQLITE_FLOAT:
-            rank = 1;
-            isInteger = false;
-            real = sqlite3_column_double(s, col);
-            break;
-        default: {
-            rank = sqlite3_column_type(s, col) == SQLITE_TEXT ? 2 : 3;
-            const char *p = rank == 2 ? reinterpret_cast<const char *>(sqlite3_column_text(s, col))
-                                      : static_cast<const char *>(sqlite3_column_blob(s, col));
-            bytes.assign(p ? p : "", size_t(sqlite3_column_bytes(s, col)));
-            break;
-        }
-        }
-    }
-
-    int compare(const SortValue &o) const
-    {
-        if (rank != o.rank)
-            return rank < o.rank ? -1 : 1;
-        if (rank == 1) {
-            if (isInteger && o.isInteger)
-                return integer < o.integer ? -1 : integer > o.integer ? 1 : 0;
-            return real < o.real ? -1 : real > o.real ? 1 : 0;
-        }
-        if (rank == 2)
-            return CompareGermanUtf8(bytes.data(), int(bytes.size()), o.bytes.data(), int(o.bytes.size()));
-        const int n = std::memcmp(bytes.data(), o.bytes.data(), std::min(bytes.size(), o.bytes.size()));
-        return n != 0 ? n : bytes.size() < o.bytes.size() ? -1 : bytes.size() > o.bytes.size() ? 1 : 0;
-    }
-};
-
-// The statement reading one page of rows by key.
-QString pageStatement(const QString &rowSql, int pageRows)
-{
-    QString sql = rowSql + u'(';
-    for (int i = 1; i <= pageRows; ++i)
-        sql += (i > 1 ? QStringLiteral(",?") : QStringLiteral("?")) + QString::number(i);
-    return sql + u')';
-}
 
 // Restores a value when the scope ends (also on exceptions).
 template <typename T>
@@ -126,15 +44,10 @@ private:
 
 } // namespace
 
-detail::ReadByKey &detail::readByKey()
-{
-    static ReadByKey figures;
-    return figures;
-}
-
 DataSet::DataSet(QObject *parent)
     : QObject(parent)
     , m_writer(std::make_unique<detail::RowWriter>())
+    , m_made(std::make_unique<detail::RecordStore>())
 {
 }
 
@@ -315,115 +228,28 @@ void DataSet::doClose(bool sendNotice)
 void DataSet::clearRows()
 {
     m_view.clear();
-    m_loaded.clear();
     m_rows.clear();
+    m_source.reset();
+    m_made->clear();
     m_cur = -1;
     if (m_fieldCache)
         m_fieldCache->clear();
-}
-
-bool DataSet::readKeysInGermanOrder(Connection &c, const SelectSpec &spec, std::vector<qint64> &keys)
-{
-    // Texts without umlauts or ß, as position numbers mostly are, come in German order already.
-    detail::Statement st(c, spec.plainKeySql);
-    st.bind(spec.named, spec.positional);
-    const int n = sqlite3_column_count(st.get()) - 1;
-    std::vector<SortValue> previous(size_t(std::max(n, 0))), current(previous.size());
-    while (st.step()) {
-        for (int k = 0; k < n; ++k)
-            current[size_t(k)].read(st.get(), k + 1);
-        if (!keys.empty()) {
-            int order = 0;
-            for (int k = 0; k < n && order == 0; ++k)
-                order = previous[size_t(k)].compare(current[size_t(k)]);
-            if (order > 0)
-                return false; // rowids come ascending within equal texts
-        }
-        keys.push_back(sqlite3_column_int64(st.get(), 0));
-        std::swap(previous, current);
-    }
-    return true;
 }
 
 void DataSet::loadRows()
 {
     Connection *c = requireConnection();
     const SelectSpec spec = selectSpec();
-    // A big table is read by key: the keys in order now, the rows as they are needed.
-    std::vector<qint64> keys;
-    bool byKey = false;
-    if (!spec.keySql.isEmpty() && spec.hiddenRowid) {
-        keys.reserve(m_rows.size());
-        if (spec.plainKeySql.isEmpty() || !readKeysInGermanOrder(*c, spec, keys)) {
-            keys.clear();
-            detail::Statement ks(*c, spec.keySql);
-            ks.bind(spec.named, spec.positional);
-            while (ks.step())
-                keys.push_back(sqlite3_column_int64(ks.get(), 0));
-        }
-        byKey = keys.size() > size_t(std::max(0, detail::readByKey().rowsReadAtOnce));
-    }
-    const int pageRows = std::max(1, detail::readByKey().pageRows);
-    const size_t firstPage = byKey ? std::min(keys.size(), size_t(pageRows)) : 0;
-    detail::Statement st(*c, byKey ? pageStatement(spec.rowSql, pageRows) : spec.sql);
-    if (byKey) {
-        QVariantList page;
-        for (size_t i = 0; i < size_t(pageRows); ++i)
-            page << (i < firstPage ? QVariant(keys[i]) : QVariant());
-        st.bind({}, page);
-    } else {
-        st.bind(spec.named, spec.positional);
-    }
-    sqlite3_stmt *s = st.get();
-    if (sqlite3_column_count(s) == 0)
-        throw EDatabaseError(QStringLiteral("Die SQL-Anweisung liefert keine Datenmenge"));
-    // The first step prepares the statement again when another copy changed the tables: the
-    // columns are read after it.
-    bool hasRow = st.step();
-    const int n = sqlite3_column_count(s);
-    const int first = spec.hiddenRowid ? 1 : 0;
-
-    std::vector<Column> cols;
-    QSet<QString> taken;
-    for (int i = first; i < n; ++i) {
-        Column col;
-        const QString base = QString::fromUtf8(sqlite3_column_name(s, i));
-        col.name = base;
-        for (int k = 1; taken.contains(col.name.toLower()); ++k)
-            col.name = base + u'_' + QString::number(k);
-        taken.insert(col.name.toLower());
-        col.decl = QString::fromUtf8(sqlite3_column_decltype(s, i));
-        col.type = detail::typeFromDecl(col.decl, &col.size);
-        const char *table = sqlite3_column_table_name(s, i);
-        const char *origin = sqlite3_column_origin_name(s, i);
-        if (table && origin) {
-            col.originTable = QString::fromUtf8(table);
-            col.originColumn = QString::fromUtf8(origin);
-            const char *declType = nullptr;
-            const char *collation = nullptr;
-            int notNull = 0, pk = 0, autoInc = 0;
-            if (sqlite3_table_column_metadata(c->Handle(), sqlite3_column_database_name(s, i), table, origin,
-                                              &declType, &collation, &notNull, &pk, &autoInc)
-                == SQLITE_OK) {
-                col.autoInc = autoInc
-                              || (pk && declType && QString::fromUtf8(declType).trimmed().toUpper() == QLatin1String("INTEGER"));
-            }
-            col.writable = !spec.updateTable.isEmpty()
-                           && col.originTable.compare(spec.updateTable, Qt::CaseInsensitive) == 0;
-        }
-        if (col.autoInc)
-            col.type = ftAutoInc;
-        cols.push_back(col);
-    }
+    std::unique_ptr<detail::RowSource> source = detail::RowSource::open(*c, spec, m_rows.size());
+    std::vector<detail::ResultColumn> &cols = source->columns();
 
     // Declared fields must find their column.
-    const bool persistent = hasPersistentFields();
     std::vector<FieldType> readTypes(cols.size(), ftUnknown);
-    if (persistent) {
+    if (hasPersistentFields()) {
         for (Field *f : std::as_const(m_fields)) {
             if (f->Kind() != fkData)
                 continue;
-            auto it = std::find_if(cols.begin(), cols.end(), [&](const Column &col) {
+            auto it = std::find_if(cols.begin(), cols.end(), [&](const detail::ResultColumn &col) {
                 return col.name.compare(f->FieldName(), Qt::CaseInsensitive) == 0;
             });
             if (it == cols.end())
@@ -431,102 +257,36 @@ void DataSet::loadRows()
             readTypes[it - cols.begin()] = f->DataType();
         }
     }
-    for (size_t k = 0; k < cols.size(); ++k) {
-        if (cols[k].type == ftUnknown)
-            cols[k].type = hasRow ? detail::typeFromStorageClass(sqlite3_column_type(s, int(k) + first)) : ftString;
+    for (size_t k = 0; k < cols.size(); ++k)
         if (readTypes[k] == ftUnknown)
             readTypes[k] = cols[k].type;
-    }
     int calcCount = 0;
     for (Field *f : std::as_const(m_fields))
         if (f->Calculated())
             ++calcCount;
-
-    std::vector<std::unique_ptr<Record>> rows;
-    std::deque<Record *> loaded;
-    if (byKey) {
-        // The first page read now.
-        std::vector<std::unique_ptr<Record>> page(firstPage);
-        QHash<qint64, size_t> at;
-        for (size_t i = 0; i < firstPage; ++i)
-            at.insert(keys[i], i);
-        while (hasRow) {
-            const auto it = at.constFind(sqlite3_column_int64(s, 0));
-            if (it != at.constEnd() && !page[*it]) {
-                page[*it] = std::make_unique<Record>();
-                fillRecord(page[*it].get(), s, first, readTypes, calcCount);
-            }
-            hasRow = st.step();
-        }
-        // A record per key. Where a key stands where it stood before (a refresh of a table that
-        // did not change there), its record is taken over and read again when needed.
-        rows.reserve(keys.size());
-        for (size_t i = 0; i < keys.size(); ++i) {
-            std::unique_ptr<Record> r;
-            if (i < firstPage) {
-                r = std::move(page[i]);
-                if (!r) { // gone since the keys were read: an empty row
-                    r = std::make_unique<Record>();
-                    r->values.resize(int(cols.size()));
-                    r->calc.resize(calcCount);
-                }
-            } else if (i < m_rows.size() && m_rows[i] && m_rows[i]->slot >= 0 && m_rows[i]->hasRowid
-                       && m_rows[i]->rowid == keys[i]) {
-                r = std::move(m_rows[i]);
-                r->values = QVector<QVariant>();
-                r->calc = QVector<QVariant>();
-                r->loaded = false;
-                r->calcGen = 0;
-            } else {
-                r = std::make_unique<Record>();
-                r->loaded = false;
-            }
-            r->rowid = keys[i];
-            r->hasRowid = true;
-            r->slot = int(i);
-            if (!r->serial)
-                r->serial = m_nextSerial++;
-            if (i < firstPage)
-                loaded.push_back(r.get());
-            rows.push_back(std::move(r));
-        }
-    }
-    while (hasRow) {
-        auto r = std::make_unique<Record>();
-        fillRecord(r.get(), s, first, readTypes, calcCount);
-        if (first) {
-            r->hasRowid = sqlite3_column_type(s, 0) != SQLITE_NULL;
-            r->rowid = sqlite3_column_int64(s, 0);
-        }
-        r->serial = m_nextSerial++;
-        rows.push_back(std::move(r));
-        hasRow = st.step();
-    }
+    std::vector<Record *> rows = source->read(readTypes, calcCount, m_nextSerial);
 
     // Everything read: take it over.
     m_hiddenRowid = spec.hiddenRowid;
     buildFields(cols);
     std::vector<detail::RowWriter::Column> written;
     written.reserve(cols.size());
-    for (const Column &col : cols)
+    for (const detail::ResultColumn &col : cols)
         written.push_back({col.originColumn, col.field ? col.field->DataType() : col.type, col.writable});
     m_writer->reset(spec.updateTable, std::move(written));
     m_columns = std::move(cols);
     m_calcCount = calcCount;
     m_view.clear();
     m_rows = std::move(rows);
-    m_rowSql = byKey ? pageStatement(spec.rowSql, pageRows) : QString();
-    m_pageRows = pageRows;
-    m_readTypes = std::move(readTypes);
-    m_loaded = std::move(loaded);
+    m_made->clear();
+    m_source = std::move(source);
     if (m_fieldCache)
         m_fieldCache->clear();
     m_assigned.assign(m_columns.size(), false);
 }
 
-void DataSet::buildFields(const std::vector<Column> &constCols)
+void DataSet::buildFields(std::vector<detail::ResultColumn> &cols)
 {
-    auto &cols = const_cast<std::vector<Column> &>(constCols);
     if (hasPersistentFields()) {
         for (Field *f : std::as_const(m_fields)) {
             if (f->Kind() != fkData)
@@ -545,7 +305,7 @@ void DataSet::buildFields(const std::vector<Column> &constCols)
         QList<Field *> old = m_fields;
         m_fields.clear();
         for (size_t k = 0; k < cols.size(); ++k) {
-            const Column &col = cols[k];
+            const detail::ResultColumn &col = cols[k];
             Field *f = nullptr;
             for (int j = 0; j < old.size(); ++j) {
                 Field *o = old[j];
@@ -664,23 +424,23 @@ Record *DataSet::activeRecord() const
 
 Record *DataSet::newRecord()
 {
-    auto r = std::make_unique<Record>();
+    Record *r = m_made->add();
     r->values.resize(int(m_columns.size()));
     r->calc.resize(m_calcCount);
     r->serial = m_nextSerial++;
-    Record *raw = r.get();
-    // Keep m_rows in display order: before the current record, or at the end.
-    m_rows.push_back(std::move(r));
-    return raw;
+    return r;
 }
 
 void DataSet::removeRecord(Record *record)
 {
-    forgetLoaded(record);
+    if (m_source)
+        m_source->forget(*record);
     const int at = findInView(record);
     if (at >= 0)
         m_view.erase(m_view.begin() + at);
-    m_rows.erase(std::find_if(m_rows.begin(), m_rows.end(), [&](const auto &p) { return p.get() == record; }));
+    m_rows.erase(std::find(m_rows.begin(), m_rows.end(), record));
+    record->values = QVector<QVariant>();
+    record->calc = QVector<QVariant>();
     m_cur = m_view.empty() ? -1 : std::clamp(at, 0, int(m_view.size()) - 1);
     m_bof = m_eof = m_view.empty();
 }
@@ -695,76 +455,10 @@ int DataSet::findInView(Record *record) const
 
 void DataSet::ensureLoaded(Record *record) const
 {
-    if (record && !record->loaded)
-        const_cast<DataSet *>(this)->readPage(record);
-}
-
-void DataSet::readPage(Record *record)
-{
-    // Where the record stands now: rows inserted or removed since the read move it a little.
-    int at = record->slot;
-    const int count = int(m_rows.size());
-    const auto holds = [&](int i) { return i >= 0 && i < count && m_rows[size_t(i)].get() == record; };
-    if (!holds(at)) {
-        int found = -1;
-        for (int d = 1; d <= 8 && found < 0; ++d)
-            found = holds(at + d) ? at + d : holds(at - d) ? at - d : -1;
-        for (int i = 0; i < count && found < 0; ++i)
-            found = holds(i) ? i : -1;
-        if (found < 0)
-            return;
-        at = found;
-        record->slot = at;
+    if (record && !record->loaded && m_source) {
+        auto *self = const_cast<DataSet *>(this);
+        m_source->load(*self->writeConnection(), *record, {currentRecord(), activeRecord(), m_calcRecord});
     }
-    // The page of rows around it that are known by key only.
-    QHash<qint64, Record *> page;
-    Connection &c = *writeConnection();
-    sqlite3_stmt *s = c.cachedStatement(m_rowSql);
-    sqlite3_clear_bindings(s);
-    const int start = at - at % m_pageRows;
-    for (int i = start; i < std::min(count, start + m_pageRows); ++i) {
-        Record *r = m_rows[size_t(i)].get();
-        if (!r->loaded) {
-            r->slot = i;
-            page.insert(r->rowid, r);
-            sqlite3_bind_int64(s, int(page.size()), r->rowid);
-        }
-    }
-    const int first = m_hiddenRowid ? 1 : 0;
-    while (detail::stepCached(c, s))
-        if (Record *r = page.value(sqlite3_column_int64(s, 0)))
-            fillRecord(r, s, first, m_readTypes, m_calcCount);
-    sqlite3_reset(s);
-    for (Record *r : std::as_const(page)) {
-        if (!r->loaded) { // gone since the keys were read: an empty row
-            r->values.resize(int(m_readTypes.size()));
-            r->calc.resize(m_calcCount);
-            r->loaded = true;
-        }
-        r->calcGen = 0;
-        m_loaded.push_back(r);
-    }
-    // The rows read longest ago go, but for the ones in use.
-    const size_t keep = size_t(std::max(1, detail::readByKey().pagesKept)) * size_t(m_pageRows);
-    for (size_t n = m_loaded.size(); m_loaded.size() > keep && n > 0; --n) {
-        Record *old = m_loaded.front();
-        m_loaded.pop_front();
-        if (old == currentRecord() || old == activeRecord() || old == m_calcRecord || page.contains(old->rowid)) {
-            m_loaded.push_back(old);
-            continue;
-        }
-        old->values = QVector<QVariant>();
-        old->calc = QVector<QVariant>();
-        old->loaded = false;
-        old->calcGen = 0;
-    }
-}
-
-void DataSet::forgetLoaded(Record *record)
-{
-    const auto it = std::find(m_loaded.begin(), m_loaded.end(), record);
-    if (it != m_loaded.end())
-        m_loaded.erase(it);
 }
 
 void DataSet::rebuildView()
@@ -772,9 +466,9 @@ void DataSet::rebuildView()
     m_view.clear();
     m_view.reserve(m_rows.size());
     const bool filtered = filtering();
-    for (const auto &r : m_rows)
-        if (!filtered || matches(*m_filter, r.get()))
-            m_view.push_back(r.get());
+    for (Record *r : m_rows)
+        if (!filtered || matches(*m_filter, r))
+            m_view.push_back(r);
 }
 
 int DataSet::RecordCount() const
@@ -1095,17 +789,15 @@ void DataSet::beginInsert(bool append)
     fire(BeforeInsert);
     fire(BeforeScroll);
     Record *r = newRecord();
-    std::unique_ptr<Record> owned = std::move(m_rows.back());
-    m_rows.pop_back();
+    // m_rows stays in display order: the new record before the current one, or at the end.
     Record *before = (!append && currentRecord()) ? currentRecord() : nullptr;
     if (before) {
-        auto it = std::find_if(m_rows.begin(), m_rows.end(), [&](const auto &p) { return p.get() == before; });
-        m_rows.insert(it, std::move(owned));
+        m_rows.insert(std::find(m_rows.begin(), m_rows.end(), before), r);
         const int at = m_cur;
         m_view.insert(m_view.begin() + at, r);
         m_cur = at;
     } else {
-        m_rows.push_back(std::move(owned));
+        m_rows.push_back(r);
         m_view.push_back(r);
         m_cur = int(m_view.size()) - 1;
     }

@@ -4,9 +4,9 @@
 //
 // A dataset reads all its rows and finishes its statement on open and on refresh, so it holds
 // no lock while it sits idle. A big table reads its keys in order instead, and its rows by key,
-// a page at a time, as they are needed (record_p.h); each read finishes its statement as well. Editing writes through at Post: an insert writes the assigned
-// fields and reads the new key back, an update writes the changed fields by key (rowid),
-// a delete deletes by key.
+// a page at a time, as they are needed (rowsource_p.h); each read finishes its statement as well.
+// Editing writes through at Post: an insert writes the assigned fields and reads the new key back,
+// an update writes the changed fields by key (rowid), a delete deletes by key.
 //
 // Events are std::function members taking the dataset; raising platform::sys::EAbort in a
 // Before* event cancels the operation (the caller sees EAbort, which the central error display
@@ -22,7 +22,6 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -35,7 +34,10 @@ class Filter;
 struct Record;
 namespace detail {
 class FieldCache;
+class RowSource;
 class RowWriter;
+class RecordStore;
+struct ResultColumn;
 } // namespace detail
 
 enum DataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsCalcFields };
@@ -52,6 +54,24 @@ struct Bookmark
     bool hasRowid = false;
     int recNo = 0;
     bool IsValid() const { return serial >= 0; }
+};
+
+// What a derived dataset hands to the common open.
+struct SelectSpec
+{
+    QString sql;                           // final SQLite text
+    QVariantList positional;               // values for ?1, ?2 ... (bound first)
+    QList<QPair<QString, QVariant>> named; // values for :name parameters
+    QString updateTable;                   // table written back to (empty: read-only)
+    bool hiddenRowid = false;              // column 0 is the update table's rowid
+    // Reading by key (a table): keySql gives the rowids in the order of sql with the same
+    // parameters, rowSql + "(?1, ...)" the rows of sql whose rowid is in the list.
+    // plainKeySql, where given, gives the rowids with the order's text columns in SQLite's
+    // plain order (an index serves it): when that is the German order too, keySql's sort is
+    // not needed.
+    QString keySql;
+    QString plainKeySql;
+    QString rowSql;
 };
 
 class DataSet : public QObject
@@ -183,23 +203,7 @@ public:
     Event OnCalcFields;
 
 protected:
-    // What a derived dataset hands to the common open.
-    struct SelectSpec
-    {
-        QString sql;                    // final SQLite text
-        QVariantList positional;        // values for ?1, ?2 ... (bound first)
-        QList<QPair<QString, QVariant>> named; // values for :name parameters
-        QString updateTable;            // table written back to (empty: read-only)
-        bool hiddenRowid = false;       // column 0 is the update table's rowid
-        // Reading by key (a table): keySql gives the rowids in the order of sql with the same
-        // parameters, rowSql + "(?1, ...)" the rows of sql whose rowid is in the list.
-        // plainKeySql, where given, gives the rowids with the order's text columns in SQLite's
-        // plain order (an index serves it): when that is the German order too, keySql's sort is
-        // not needed.
-        QString keySql;
-        QString plainKeySql;
-        QString rowSql;
-    };
+    using SelectSpec = ::platform::db::SelectSpec;
     virtual SelectSpec selectSpec() = 0;
     // Values a new record takes before OnNewRecord (master link values).
     virtual void initNewRecord() {}
@@ -226,33 +230,14 @@ private:
     friend class Connection;
     friend class detail::FieldCache;
 
-    struct Column
-    {
-        QString name;
-        QString decl;
-        QString originTable;
-        QString originColumn;
-        FieldType type = ftUnknown;
-        int size = 0;
-        bool writable = false;
-        bool autoInc = false;
-        Field *field = nullptr;
-    };
-
     // records
     Record *currentRecord() const;
     Record *activeRecord() const;
     Record *newRecord();
     void loadRows(); // runs the select, builds columns and fields, fills m_rows
-    // The keys of a table in German order read through plainKeySql; false when that order is
-    // not the German one.
-    bool readKeysInGermanOrder(Connection &c, const SelectSpec &spec, std::vector<qint64> &keys);
-    // Reads a record that is known by its key only, with the page of rows around it; drops the
-    // rows read longest ago.
+    // Reads a record that is known by its key only (the source reads its page).
     void ensureLoaded(Record *record) const;
-    void readPage(Record *record);
-    void forgetLoaded(Record *record);
-    void buildFields(const std::vector<Column> &columns);
+    void buildFields(std::vector<detail::ResultColumn> &columns);
     void rebuildView();
     void setCurrent(int index);
     void clearRows();
@@ -300,19 +285,16 @@ private:
     QPointer<Connection> m_openedOn;
 
     QList<Field *> m_fields;
-    std::vector<Column> m_columns;
+    std::vector<detail::ResultColumn> m_columns;
     int m_calcCount = 0;
     bool m_hiddenRowid = false;
     std::unique_ptr<detail::RowWriter> m_writer; // knows the table written to
 
-    std::vector<std::unique_ptr<Record>> m_rows;
+    // The rows in order: those the source read and holds, and those made here (new records).
+    std::unique_ptr<detail::RowSource> m_source;
+    std::unique_ptr<detail::RecordStore> m_made;
+    std::vector<Record *> m_rows;
     std::vector<Record *> m_view;
-    // Reading by key: the statement giving a page of rows by key, how the columns are read, and the
-    // records read by key in the order they were read (the oldest are dropped first).
-    QString m_rowSql;
-    int m_pageRows = 1;
-    std::vector<FieldType> m_readTypes;
-    std::deque<Record *> m_loaded;
     int m_cur = -1;
     bool m_bof = true;
     bool m_eof = true;

@@ -2,7 +2,7 @@
 // needed. The figures are lowered so that a few rows span several pages and pages are dropped.
 #include "fixture.h"
 
-#include "platform/db/record_p.h"
+#include "platform/db/rowsource_p.h"
 #include "platform/db/table.h"
 #include "platform/sys/errors.h"
 

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QWindow>
 
 #include <algorithm>
@@ -50,7 +51,7 @@ bool Form::Close()
 
 QMdiSubWindow *Form::mdiWindow() const
 {
-    return qobject_cast<QMdiSubWindow *>(parentWidget());
+    return mdiWindowOf(this);
 }
 
 QMenuBar *Form::Menu()
@@ -99,16 +100,71 @@ void Form::deactivated()
 // ---------------------------------------------------------------------------------------------
 // MdiChildWindow
 
+namespace {
+
+// The form's scroll area: as large as the form would like to be, as small as two scroll bars.
+class MdiFormScroller : public QScrollArea
+{
+public:
+    QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
+};
+
+} // namespace
+
 MdiChildWindow::MdiChildWindow(QWidget *parent) : QMdiSubWindow(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
+void MdiChildWindow::setForm(QWidget *form)
+{
+    auto *scroller = new MdiFormScroller;
+    scroller->setObjectName(form->objectName() + QStringLiteral("Scroll"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setWidgetResizable(true);
+    scroller->setWindowTitle(form->windowTitle());
+    scroller->setWidget(form);
+    m_form = form;
+    form->installEventFilter(this);
+    setWidget(scroller);
+}
+
+bool MdiChildWindow::eventFilter(QObject *object, QEvent *event)
+{
+    if (object == m_form && event->type() == QEvent::WindowTitleChange && widget()) {
+        widget()->setWindowTitle(m_form->windowTitle());
+        return false;
+    }
+    return QMdiSubWindow::eventFilter(object, event);
+}
+
 void MdiChildWindow::closeEvent(QCloseEvent *event)
 {
+    // The form's closing steps decide; the scroll area around it has none.
+    if (m_form && !m_form->close()) {
+        event->ignore();
+        return;
+    }
     QMdiSubWindow::closeEvent(event);
     if (event->isAccepted())
         m_closed = true;
+}
+
+QMdiSubWindow *mdiWindowOf(const QWidget *form)
+{
+    for (QWidget *p = form ? form->parentWidget() : nullptr; p && !p->isWindow(); p = p->parentWidget())
+        if (auto *window = qobject_cast<QMdiSubWindow *>(p))
+            return formOf(window) == form ? window : nullptr;
+    return nullptr;
+}
+
+QWidget *formOf(const QMdiSubWindow *window)
+{
+    if (!window)
+        return nullptr;
+    const auto *child = qobject_cast<const MdiChildWindow *>(window);
+    return child ? child->form() : window->widget();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -196,20 +252,19 @@ void MdiFrame::deactivateChild(QMdiSubWindow *window)
     auto *child = qobject_cast<MdiChildWindow *>(window);
     if (child && child->isClosed())
         return;
-    if (auto *form = qobject_cast<Form *>(window->widget()))
+    if (auto *form = qobject_cast<Form *>(formOf(window)))
         form->deactivated();
 }
 
 bool MdiFrame::isClosing(QWidget *form)
 {
-    auto *w = qobject_cast<MdiChildWindow *>(form->parentWidget());
+    auto *w = qobject_cast<MdiChildWindow *>(mdiWindowOf(form));
     return w && w->isClosed();
 }
 
 bool MdiFrame::activeChildMaximized() const
 {
-    QWidget *form = ActiveMDIChild();
-    auto *w = form ? qobject_cast<QMdiSubWindow *>(form->parentWidget()) : nullptr;
+    QMdiSubWindow *w = mdiWindowOf(ActiveMDIChild());
     return w && w->isVisible() && w->isMaximized();
 }
 
@@ -220,7 +275,7 @@ QMdiSubWindow *MdiFrame::addChild(QWidget *form, bool maximized)
     // A form given its size keeps it; the MDI area would size the window to the layout's hint.
     const bool sized = form->testAttribute(Qt::WA_Resized);
     const QSize size = form->size();
-    window->setWidget(form);
+    window->setForm(form);
     window->setObjectName(form->objectName() + QStringLiteral("Window"));
     m_area->addSubWindow(window);
     if (maximized) {
@@ -229,7 +284,7 @@ QMdiSubWindow *MdiFrame::addChild(QWidget *form, bool maximized)
         window->show();
         if (sized) {
             const QSize area = m_area->viewport()->size();
-            const QSize frame = window->size() - form->size();
+            const QSize frame = window->size() - window->widget()->size();
             window->resize((size + frame).boundedTo(area));
             // Moved in where the larger window would reach past the area's edge.
             window->move(std::max(0, std::min(window->x(), area.width() - window->width())),
@@ -262,21 +317,21 @@ QWidget *MdiFrame::ActiveMDIChild() const
     auto *child = qobject_cast<MdiChildWindow *>(w);
     if (child && child->isClosed())
         return nullptr;
-    return w ? w->widget() : nullptr;
+    return formOf(w);
 }
 
 QList<QWidget *> MdiFrame::MDIChildren() const
 {
     QList<QWidget *> forms;
     for (auto *w : windows())
-        if (w->widget())
-            forms.append(w->widget());
+        if (QWidget *form = formOf(w))
+            forms.append(form);
     return forms;
 }
 
 void MdiFrame::bringToFront(QWidget *form)
 {
-    auto *w = qobject_cast<QMdiSubWindow *>(form->parentWidget());
+    QMdiSubWindow *w = mdiWindowOf(form);
     if (!w)
         return;
     if (w != m_area->activeSubWindow() && !w->isMaximized() && activeChildMaximized())
@@ -316,15 +371,15 @@ void MdiFrame::updateWindowMenu()
     int n = 0;
     for (QMdiSubWindow *w : list) {
         ++n;
-        const QString title = w->widget() ? w->widget()->windowTitle() : w->windowTitle();
+        const QString title = formOf(w) ? formOf(w)->windowTitle() : w->windowTitle();
         QAction *a = m_windowMenu->addAction(
             n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(title) : QStringLiteral("%1 %2").arg(n).arg(title));
         a->setCheckable(true);
         a->setChecked(w == active);
         QPointer<QMdiSubWindow> target = w;
         connect(a, &QAction::triggered, this, [this, target] {
-            if (target && target->widget())
-                bringToFront(target->widget());
+            if (target && formOf(target))
+                bringToFront(formOf(target));
         });
         m_windowItems.append(a);
     }
@@ -371,16 +426,15 @@ void MdiFrame::Cascade()
 
 void MdiFrame::CloseActiveChild()
 {
-    if (QWidget *form = ActiveMDIChild())
-        if (auto *w = qobject_cast<QMdiSubWindow *>(form->parentWidget()))
-            w->close();
+    if (QMdiSubWindow *w = mdiWindowOf(ActiveMDIChild()))
+        w->close();
 }
 
 bool MdiFrame::CloseChildren()
 {
     const auto list = windows();
     for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if (auto *form = qobject_cast<Form *>((*it)->widget()))
+        if (auto *form = qobject_cast<Form *>(formOf(*it)))
             if (!form->CloseQuery())
                 return false;
     QList<QPointer<QMdiSubWindow>> pending;
@@ -390,7 +444,7 @@ bool MdiFrame::CloseChildren()
         QMdiSubWindow *w = *it;
         if (!w)
             continue;
-        auto *form = qobject_cast<Form *>(w->widget());
+        auto *form = qobject_cast<Form *>(formOf(w));
         if (form)
             form->m_asked = true;
         const bool closed = w->close();

@@ -63,20 +63,31 @@ private:
     QMenuBar *m_menu = nullptr;
 };
 
-// The MDI window around a child form; it frees itself (and the form) when closed.
+// The MDI window around a child form; it frees itself (and the form) when closed. A window
+// smaller than its form's layout allows scrolls the form instead of squeezing its controls
+// over one another; the window's title is the form's.
 class MdiChildWindow : public QMdiSubWindow
 {
     Q_OBJECT
 public:
     explicit MdiChildWindow(QWidget *parent = nullptr);
     bool isClosed() const { return m_closed; }
+    void setForm(QWidget *form);
+    QWidget *form() const { return m_form; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
     bool m_closed = false;
+    QPointer<QWidget> m_form;
 };
+
+// The MDI window around a child form, or nullptr.
+QMdiSubWindow *mdiWindowOf(const QWidget *form);
+// The form in an MDI window.
+QWidget *formOf(const QMdiSubWindow *window);
 
 class MdiFrame : public QMainWindow
 {

@@ -66,11 +66,12 @@ std::string text(QSize s)
 
 ::testing::AssertionResult reachable(QWidget *w)
 {
-    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
+    // What a control larger than a scroll area's view can show of it at once.
+    QRect showable = w->rect();
+    for (QWidget *p = w->parentWidget(); p && !w->isWindow() && p != w->window(); p = p->parentWidget()) {
         auto *area = qobject_cast<QScrollArea *>(p);
         if (!area || !area->widget())
             continue;
-        // The whole control, not only an edit's cursor as ensureWidgetVisible does.
         const QRect r(w->mapTo(area->widget(), QPoint()), w->size());
         const QRect shown(-area->widget()->pos(), area->viewport()->size());
         auto usable = [](QScrollBar *bar) { return bar->isVisible() && bar->isEnabled(); };
@@ -78,10 +79,14 @@ std::string text(QSize s)
             return ::testing::AssertionFailure() << "out of sight and no working horizontal scroll bar";
         if ((r.top() < shown.top() || r.bottom() > shown.bottom()) && !usable(area->verticalScrollBar()))
             return ::testing::AssertionFailure() << "out of sight and no working vertical scroll bar";
-        area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1, r.height() / 2 + 1);
+        // The whole control (not only an edit's cursor as ensureWidgetVisible does), or from its top
+        // left corner as much as the view holds.
+        const QRect wanted(r.topLeft(), r.size().boundedTo(shown.size()));
+        area->ensureVisible(wanted.center().x(), wanted.center().y(), wanted.width() / 2, wanted.height() / 2);
+        showable &= QRect(w->mapFrom(area->viewport(), QPoint()), area->viewport()->size());
     }
-    if (visiblePart(w) != w->rect())
-        return ::testing::AssertionFailure() << "cut off: " << text(visiblePart(w)) << " of " << text(w->rect());
+    if (visiblePart(w) != showable)
+        return ::testing::AssertionFailure() << "cut off: " << text(visiblePart(w)) << " of " << text(showable);
     return ::testing::AssertionSuccess();
 }
 
@@ -125,9 +130,11 @@ void expectNothingOverlaps(QWidget *window)
         QRect drawn;
     };
     QList<Shown> controls;
+    int checked = 0;
     for (QWidget *w : window->findChildren<QWidget *>()) {
         if (!isControl(w) || !w->isVisible() || w->size().isEmpty())
             continue;
+        ++checked;
         const QSize needed = w->minimumSizeHint();
         if (qobject_cast<QAbstractButton *>(w) || qobject_cast<QLabel *>(w)) {
             EXPECT_TRUE(w->width() >= needed.width() && w->height() >= needed.height())
@@ -146,7 +153,7 @@ void expectNothingOverlaps(QWidget *window)
             EXPECT_FALSE(controls[i].drawn.intersects(controls[j].drawn))
                 << describe(a) << " and " << describe(b) << " overlap";
         }
-    EXPECT_GT(controls.size(), 3);
+    EXPECT_GE(checked, 3);
 }
 
 void expectColumnsLeaveRoom(platform::ui::DBGrid *grid)

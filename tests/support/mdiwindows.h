@@ -14,7 +14,7 @@ namespace testsupport {
 // The form's MDI window is shown maximised over the whole client area.
 inline ::testing::AssertionResult maximisedChild(platform::ui::MdiFrame *frame, QWidget *form)
 {
-    auto *w = form ? qobject_cast<QMdiSubWindow *>(form->parentWidget()) : nullptr;
+    QMdiSubWindow *w = platform::ui::mdiWindowOf(form);
     if (!w)
         return ::testing::AssertionFailure() << "not an MDI child";
     const QString name = form->objectName();

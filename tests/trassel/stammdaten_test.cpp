@@ -1,5 +1,6 @@
 // The master data window: the trains' filter by check box and group tab, "Werktags" and
-// "deaktivieren", the mail texts loaded and saved, closing with a pending edit.
+// "deaktivieren", the mail texts loaded and saved, closing with a pending edit, tiled on a small
+// screen.
 #include "fixture.h"
 
 #include "trassel/Daten.h"
@@ -9,7 +10,9 @@
 #include "platform/sys/inifile.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/textfile.h"
+#include "platform/ui/dialogparts.h"
 #include "support/files.h"
+#include "support/layoutcheck.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -184,4 +187,22 @@ TEST_F(MasterDataTest, ClosingPostsAPendingEdit)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(FStammdaten);
     EXPECT_EQ(scalar("SELECT Terminal FROM Stamm_Terminal WHERE Zug = 201"), "München Nord");
+}
+
+TEST_F(MasterDataTest, TiledOnASmallScreenItScrollsInsteadOfDrawingControlsOverOneAnother)
+{
+    exec("UPDATE Stamm_Terminal SET Terminal = 'Hamburg-Waltershof' WHERE Zug = 102");
+    start();
+    platform::ui::showFramedOnScreen(FMain, QSize(800, 600));
+    open();
+    ASSERT_TRUE(Data->st_terminal->Locate("Zug", 102));
+    ASSERT_EQ(FMain->MDIChildCount(), 2);
+    ASSERT_TRUE(testsupport::click(FMain, "Nebeneinander1"));
+    EXPECT_LT(FStammdaten->mdiWindow()->width(), FStammdaten->minimumSizeHint().width()) << "no room";
+    EXPECT_EQ(FStammdaten->DBText1->text(), "Hamburg-Waltershof");
+    EXPECT_EQ(FStammdaten->DBCheckBox8->text(), "Statistik");
+    for (QWidget *form : FMain->MDIChildren()) {
+        testsupport::expectNothingOverlaps(form);
+        testsupport::expectAllReachable(form);
+    }
 }

@@ -155,7 +155,7 @@ TEST_F(VelmoraTest, WindowsOpenMaximisedBesideAMaximisedOne)
     // Tiled, every window is in its frame again.
     ASSERT_TRUE(click(FMain, "Nebeneinander1"));
     for (QWidget *form : FMain->MDIChildren())
-        EXPECT_FALSE(static_cast<QMdiSubWindow *>(form->parentWidget())->isMaximized());
+        EXPECT_FALSE(platform::ui::mdiWindowOf(form)->isMaximized());
     EXPECT_EQ(messages().count(), 0) << messages().texts().join(u'\n').toStdString();
 }
 

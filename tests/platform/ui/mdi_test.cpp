@@ -6,8 +6,12 @@
 #include "platform/ui/messages.h"
 
 #include "support/events.h"
+#include "support/layoutcheck.h"
 #include "support/seams.h"
 
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -153,7 +157,7 @@ TEST(MdiFrame, ChildKeepsTheSizeItsFormWasGiven)
 // A maximised child fills the client area; a normal one has its frame around the form.
 static void expectMaximized(MdiFrame &frame, QWidget *form, const char *what)
 {
-    QMdiSubWindow *w = qobject_cast<QMdiSubWindow *>(form->parentWidget());
+    QMdiSubWindow *w = mdiWindowOf(form);
     ASSERT_TRUE(w) << what;
     EXPECT_TRUE(w->isMaximized()) << what;
     EXPECT_TRUE(w->isVisible()) << what;
@@ -170,12 +174,13 @@ static void expectMaximized(MdiFrame &frame, QWidget *form, const char *what)
 
 static void expectFramed(QWidget *form, const QSize &size, const char *what)
 {
-    QMdiSubWindow *w = qobject_cast<QMdiSubWindow *>(form->parentWidget());
+    QMdiSubWindow *w = mdiWindowOf(form);
     ASSERT_TRUE(w) << what;
     EXPECT_FALSE(w->isMaximized()) << what;
     EXPECT_EQ(form->size(), size) << what;
-    EXPECT_GT(form->y(), 0) << what << ": a title bar above the form";
-    EXPECT_TRUE(w->geometry().contains(form->geometry().translated(w->pos()))) << what;
+    const QRect inWindow(form->mapTo(w, QPoint()), form->size());
+    EXPECT_GT(inWindow.y(), 0) << what << ": a title bar above the form";
+    EXPECT_TRUE(w->rect().contains(inWindow)) << what;
 }
 
 TEST(MdiFrame, NextToAMaximisedChildNewAndReshownChildrenOpenMaximised)
@@ -213,13 +218,13 @@ TEST(MdiFrame, NextToAMaximisedChildNewAndReshownChildrenOpenMaximised)
     // Tiling and cascading still lay out every child in its frame.
     frame.TileHorizontal();
     for (QWidget *form : frame.MDIChildren())
-        EXPECT_FALSE(static_cast<QMdiSubWindow *>(form->parentWidget())->isMaximized());
+        EXPECT_FALSE(mdiWindowOf(form)->isMaximized());
     frame.Cascade();
     QList<QPoint> corners;
     for (QWidget *form : frame.MDIChildren()) {
-        auto *w = static_cast<QMdiSubWindow *>(form->parentWidget());
+        auto *w = mdiWindowOf(form);
         EXPECT_FALSE(w->isMaximized());
-        EXPECT_GT(form->y(), 0);
+        EXPECT_GT(form->mapTo(w, QPoint()).y(), 0);
         corners << w->pos();
     }
     ASSERT_EQ(corners.size(), 2);
@@ -315,6 +320,35 @@ TEST(MdiFrame, TilesHorizontallyAndVertically)
     EXPECT_EQ(ra.height(), area.height());
     EXPECT_EQ(rb.height(), area.height());
     EXPECT_LT(ra.right(), rb.left()) << "side by side";
+}
+
+TEST(MdiFrame, ATiledChildSmallerThanItsFormScrollsAndCarriesTheFormsTitle)
+{
+    Frame frame;
+    frame.resize(600, 400);
+    frame.show();
+    QPointer<Child> row, a, b;
+    frame.ShowChild(row, [] {
+        auto *c = new Child("Zeile");
+        auto *layout = new QHBoxLayout(c);
+        for (const char *caption : {"Montag", "Dienstag", "Mittwoch", "Statistik", "Aktiv"})
+            layout->addWidget(new QCheckBox(QLatin1String(caption), c));
+        return c;
+    });
+    frame.ShowChild(a, [] { return new Child("a"); });
+    frame.ShowChild(b, [] { return new Child("b"); });
+    frame.TileVertical();
+    QMdiSubWindow *w = row->mdiWindow();
+    ASSERT_TRUE(w);
+    ASSERT_LT(w->width(), row->minimumSizeHint().width());
+    // The form keeps the width its layout needs; the window scrolls it.
+    EXPECT_GE(row->width(), row->minimumSizeHint().width());
+    testsupport::expectNothingOverlaps(row);
+    for (QCheckBox *box : row->findChildren<QCheckBox *>())
+        EXPECT_TRUE(testsupport::reachable(box)) << box->text().toStdString();
+
+    row->setCaption("Neu");
+    EXPECT_EQ(w->windowTitle(), "Neu");
 }
 
 TEST(MdiFrame, ClosingTheFrameAsksEveryChildBeforeClosingAny)

@@ -1,7 +1,6 @@
 #include "platform/db/connection.h"
 
-#include <algorithm>
-
+#include "platform/db/busywait_p.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dialect.h"
 #include "platform/db/engine_p.h"
@@ -19,13 +18,11 @@
 #include <QSqlError>
 #include <QUrl>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <random>
 #include <thread>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <sqlite3.h>
@@ -103,104 +100,10 @@ struct Connection::Cache
     QHash<QString, sqlite3_stmt *> statements;
 };
 
-// SQLite's own busy handler sleeps ever longer (up to 100 ms a try) and rarely wakes in the short
-// gap between two transactions of a copy writing back to back. This one tries again after 0.5 to
-// 1.5 ms (random, so that waiting copies do not wake in step) until the timeout has passed.
-// Polling alone still loses most gaps to a writer whose transactions take milliseconds, so a copy
-// that may write says that it waits (a read lock of its own on the log file, which SQLite never
-// locks), and a copy that has just ended a write transaction leaves the lock free until the
-// waiters have had their turn (at most 50 ms). Copies in the rollback journal, or with another
-// busy handler, only poll.
-struct Connection::BusyWait
-{
-    int timeout = 5000;
-    bool mayWrite = false;
-    QByteArray logPath;
-    std::chrono::steady_clock::time_point since;
-    std::minstd_rand random{std::random_device{}()};
-    int log = -1;
-    bool waiting = false;
-    bool wrote = false;
-
-    // count is 0 at the first wait of a statement's step.
-    static int retry(void *self, int count)
-    {
-        auto *busy = static_cast<BusyWait *>(self);
-        const auto now = std::chrono::steady_clock::now();
-        if (count == 0)
-            busy->since = now;
-        const auto left = std::chrono::milliseconds(busy->timeout) - (now - busy->since);
-        if (left <= left.zero()) {
-            busy->doneWaiting();
-            return 0;
-        }
-        if (busy->mayWrite && !busy->waiting && busy->openLog())
-            busy->waiting = busy->lockLog(F_RDLCK, F_OFD_SETLK);
-        const auto pause = std::chrono::microseconds(500 + busy->random() % 1001);
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, left));
-        return 1;
-    }
-    // A write transaction commits or rolls back (the lock is still held).
-    static int ending(void *self)
-    {
-        static_cast<BusyWait *>(self)->wrote = true;
-        return 0;
-    }
-
-    // After a statement, with the lock released.
-    void statementDone()
-    {
-        doneWaiting();
-        if (!wrote)
-            return;
-        wrote = false;
-        if (!openLog())
-            return;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
-        while (!lockLog(F_WRLCK, F_OFD_GETLK) && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-
-    bool openLog()
-    {
-        if (log < 0 && !logPath.isEmpty())
-            log = ::open(logPath.constData(), O_RDONLY | O_CLOEXEC);
-        return log >= 0;
-    }
-    // Sets, clears or (F_OFD_GETLK) tests a lock of this connection's own on the log file's first
-    // byte; true when it is set or could be.
-    bool lockLog(short type, int command) const
-    {
-        struct flock lock = {};
-        lock.l_type = type;
-        lock.l_whence = SEEK_SET;
-        lock.l_start = 0;
-        lock.l_len = 1;
-        if (::fcntl(log, command, &lock) != 0)
-            return false;
-        return command != F_OFD_GETLK || lock.l_type == F_UNLCK;
-    }
-    // The statement that waited has run (or given up).
-    void doneWaiting()
-    {
-        if (waiting)
-            lockLog(F_UNLCK, F_OFD_SETLK);
-        waiting = false;
-    }
-    void close()
-    {
-        if (log >= 0)
-            ::close(log);
-        log = -1;
-        waiting = false;
-        wrote = false;
-    }
-};
-
 Connection::Connection(QObject *parent)
     : QObject(parent)
     , m_cache(std::make_unique<Cache>())
-    , m_busy(std::make_unique<BusyWait>())
+    , m_busy(std::make_unique<detail::BusyWait>())
 {
 }
 
@@ -234,7 +137,7 @@ Connection *Connection::FindByAlias(const QString &name)
 void Connection::SetBusyTimeout(int msecs)
 {
     m_busyTimeout = msecs;
-    m_busy->timeout = msecs;
+    m_busy->setTimeout(msecs);
 }
 
 void Connection::SetConnected(bool on)
@@ -270,9 +173,7 @@ void Connection::Open()
     // opened read-only, so that reading it raises no error.
     const auto writable = [](const QString &p) { return ::access(QFile::encodeName(p).constData(), W_OK) == 0; };
     m_readOnly = !writable(absolute) || !writable(QFileInfo(absolute).absolutePath());
-    m_busy->close();
-    m_busy->mayWrite = !m_readOnly;
-    m_busy->logPath = QFile::encodeName(absolute + QStringLiteral("-wal"));
+    m_busy->prepare(m_busyTimeout, !m_readOnly, QFile::encodeName(absolute + QStringLiteral("-wal")));
     // A URI with mode=rw or ro: SQLite opens an existing file only, it never creates one.
     int code = SQLITE_OK;
     QString failure = openFile(absolute, path, m_readOnly ? QStringLiteral("ro") : QStringLiteral("rw"), &code);
@@ -321,9 +222,9 @@ QString Connection::openFile(const QString &absolute, const QString &path, const
             failure = QStringLiteral("Kein SQLite-Zugriff");
     }
     if (m_handle) {
-        sqlite3_busy_handler(m_handle, &BusyWait::retry, m_busy.get());
-        sqlite3_commit_hook(m_handle, &BusyWait::ending, m_busy.get());
-        sqlite3_rollback_hook(m_handle, [](void *busy) { BusyWait::ending(busy); }, m_busy.get());
+        sqlite3_busy_handler(m_handle, &detail::BusyWait::retry, m_busy.get());
+        sqlite3_commit_hook(m_handle, &detail::BusyWait::ending, m_busy.get());
+        sqlite3_rollback_hook(m_handle, [](void *busy) { detail::BusyWait::ending(busy); }, m_busy.get());
         RegisterGermanOrder(m_handle);
         // A file that is no database fails here rather than at the first dataset.
         char *err = nullptr;
@@ -345,6 +246,8 @@ QString Connection::openFile(const QString &absolute, const QString &path, const
         m_db.close();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_qtName);
+        // The check may have waited, and opened the log file to say so.
+        m_busy->close();
     }
     return failure;
 }

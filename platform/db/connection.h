@@ -26,6 +26,10 @@ struct sqlite3_stmt;
 
 namespace platform::db {
 
+namespace detail {
+class BusyWait;
+}
+
 class DataSet;
 
 class Connection : public QObject
@@ -139,8 +143,7 @@ private:
     QList<DataSet *> m_dataSets;
     struct Cache;
     std::unique_ptr<Cache> m_cache;
-    struct BusyWait;
-    std::unique_ptr<BusyWait> m_busy;
+    std::unique_ptr<detail::BusyWait> m_busy;
 };
 
 } // namespace platform::db

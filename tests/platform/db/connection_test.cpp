@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "platform/db/busywait_p.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
@@ -21,6 +22,9 @@
 #include <functional>
 #include <thread>
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -578,4 +582,90 @@ TEST_F(ConnectionTest, ASaveGoesThroughWhileAnotherCopyWritesBackToBack)
     EXPECT_EQ(saved, 20);
     EXPECT_GT(during, before) << "the writer did not write meanwhile";
     EXPECT_EQ(dbtest::scalar(path, QStringLiteral("select count(*) from t where name like 's%'")).toInt(), 20);
+}
+
+namespace {
+
+// The lock tests on the log file, where the system refuses every lock call on it.
+std::atomic<int> g_refusedLockTests = 0;
+
+int refuseLockCall(int, int command, struct flock *)
+{
+    if (command == F_OFD_GETLK)
+        ++g_refusedLockTests;
+    errno = EINVAL;
+    return -1;
+}
+
+// Descriptors of this process on the file, whether it still exists or was deleted since.
+int descriptorsOn(const QString &path)
+{
+    int count = 0;
+    const QByteArray name = QFile::encodeName(path);
+    for (const QString &fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::Files)) {
+        char target[4096];
+        const ssize_t n = ::readlink(QFile::encodeName(QStringLiteral("/proc/self/fd/") + fd).constData(), target,
+                                     sizeof target);
+        const QByteArray link(target, n > 0 ? int(n) : 0);
+        if (link == name || link == name + " (deleted)")
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+// A copy that has just committed leaves a turn only to a copy it sees waiting; where the system
+// refuses the test, no copy is seen waiting and the commit goes on at once.
+TEST_F(ConnectionTest, ARefusedLockTestMakesNoCommitWaitForATurn)
+{
+    const QString path = dbtest::makeDatabase(file(QStringLiteral("wal.db")), QString::fromUtf8(Schema));
+    Connection c;
+    c.SetWriteAheadLog(true);
+    c.SetDatabaseName(path);
+    c.Open();
+    const detail::LockCall system = detail::setLockCall(&refuseLockCall);
+    g_refusedLockTests = 0;
+    constexpr int Inserts = 50;
+    for (int i = 0; i < Inserts; ++i)
+        c.ExecSQL(QStringLiteral("insert into t (name) values ('n%1')").arg(i));
+    detail::setLockCall(system);
+    EXPECT_GT(g_refusedLockTests, 0) << "no commit tested for a waiting copy";
+    EXPECT_LE(g_refusedLockTests, Inserts) << "a commit tested again and again for a copy that never waited";
+    EXPECT_EQ(dbtest::scalar(path, QStringLiteral("select count(*) from t")).toInt(), 2 + Inserts);
+}
+
+// While another copy holds the file locked, each open waits for it and fails; the log file it
+// opened to say that it waits goes with the failed open, also once the log file is deleted.
+TEST_F(ConnectionTest, AnOpenThatFailedAfterWaitingKeepsNoDescriptorOfTheLog)
+{
+    const QString path = dbtest::makeDatabase(file(QStringLiteral("wal.db")), QString::fromUtf8(Schema));
+    leaveInLogMode(path);
+    const QString log = path + QStringLiteral("-wal");
+    sqlite3 *holder = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &holder, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; insert into t (name) values ('h');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_TRUE(QFileInfo::exists(log));
+    const int holders = descriptorsOn(log); // the other copy's own
+
+    Connection kept;
+    kept.SetWriteAheadLog(true);
+    kept.SetBusyTimeout(5);
+    kept.SetDatabaseName(path);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_THROW(kept.Open(), EDatabaseError);
+        Connection once;
+        once.SetWriteAheadLog(true);
+        once.SetBusyTimeout(5);
+        once.SetDatabaseName(path);
+        EXPECT_THROW(once.Open(), EDatabaseError);
+    }
+    EXPECT_EQ(descriptorsOn(log), holders);
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_FALSE(QFileInfo::exists(log));
+    EXPECT_EQ(descriptorsOn(log), 0);
+    EXPECT_FALSE(kept.Connected());
 }

@@ -2,18 +2,24 @@
 // Settings files in the Windows profile format: [section], key=value, names without regard to
 // case, values raw. Lines the class does not understand are kept when the file is written.
 // Like the profile API, every call works on the file as it is on disk at that moment, so two
-// objects on the same file see each other's writes. The file is read as UTF-8 or Windows-1252
-// and written back in the encoding and line ends it had (a new file: UTF-8, LF).
+// objects on the same file see each other's writes. A file is read once and kept for every object
+// on it; it is read again only when its stamp shows a change (or while its last change is too
+// fresh to tell). The file is read as UTF-8 or Windows-1252 and written back in the encoding and
+// line ends it had (a new file: UTF-8, LF).
 
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace platform::sys {
+
+struct IniText;
 
 class IniFile
 {
 public:
-    // Reads the file when it exists; a missing file reads as empty.
+    // A missing file reads as empty.
     explicit IniFile(const QString &path);
 
     const QString &fileName() const { return m_path; }
@@ -31,15 +37,10 @@ public:
     void WriteBool(const QString &section, const QString &key, bool value);
 
 private:
-    int findSection(const QString &section) const;
-    int findKey(int sectionLine, const QString &key) const;
-    void load() const;
-    void save() const;
+    // The file as it is on disk now.
+    std::shared_ptr<const IniText> text() const;
 
     QString m_path;
-    mutable QStringList m_lines;
-    mutable bool m_crlf = false;
-    mutable bool m_cp1252 = false;
 };
 
 } // namespace platform::sys

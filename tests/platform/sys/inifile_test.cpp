@@ -2,7 +2,9 @@
 #include "support/files.h"
 #include "support/seams.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -121,4 +123,89 @@ TEST(IniFile, LineBreakInValueCannotAddKeys)
     ini.WriteString("Mail", "Betreff", "a\r\n[db]\nmain=evil");
     EXPECT_FALSE(ini.SectionExists("db"));
     EXPECT_EQ(ini.ReadString("Mail", "Betreff", ""), "a [db] main=evil");
+}
+
+namespace {
+
+// Bytes this process has read so far (the kernel's count); -1 where the system does not say.
+qint64 bytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+void setModified(const QString &path, const QDateTime &when)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+// A settings file with a long line is read once for every key and every object on it, and again
+// when it changes: on disk, by another object, or within the tick of the file's clock.
+TEST(IniFile, ReadOnceForManyKeysAndAgainWhenTheFileChanges)
+{
+    testsupport::ProgramFolder dir;
+    const QByteArray noise = "Rauschen=" + QByteArray(4 << 20, 'x') + "\n";
+    const QString path = dir.write("trassel.ini", "[db]\nmain=/daten/zug.db\n" + noise + "[Mail]\nBetreff=alt\n");
+    const QDateTime longAgo = QDateTime::currentDateTime().addSecs(-3600);
+    ASSERT_NO_FATAL_FAILURE(setModified(path, longAgo));
+    const qint64 before = bytesReadSoFar();
+    if (before < 0)
+        GTEST_SKIP() << "no count of the bytes read";
+    IniFile settings(path);
+    IniFile data(path);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(settings.ReadString("Mail", "Betreff", ""), "alt");
+        EXPECT_EQ(settings.ReadString("Mail", "Body", "-"), "-");
+        EXPECT_EQ(data.ReadString("db", "main", ""), "/daten/zug.db");
+        EXPECT_TRUE(data.ValueExists("DB", "rauschen"));
+    }
+    const qint64 read = bytesReadSoFar() - before;
+    EXPECT_GE(read, QFileInfo(path).size());
+    EXPECT_LT(read, 2 * QFileInfo(path).size()) << "the file was read more than once";
+
+    // Changed on disk, with the same size: at another time, and within the same tick.
+    dir.write("trassel.ini", "[db]\nmain=/daten/neu.db\n" + noise + "[Mail]\nBetreff=neu\n");
+    ASSERT_NO_FATAL_FAILURE(setModified(path, longAgo.addSecs(60)));
+    EXPECT_EQ(data.ReadString("db", "main", ""), "/daten/neu.db");
+    EXPECT_EQ(settings.ReadString("Mail", "Betreff", ""), "neu");
+    dir.write("trassel.ini", "[db]\nmain=/daten/eis.db\n" + noise + "[Mail]\nBetreff=eis\n");
+    EXPECT_EQ(data.ReadString("db", "main", ""), "/daten/eis.db");
+    dir.write("trassel.ini", "[db]\nmain=/daten/zwo.db\n" + noise + "[Mail]\nBetreff=zwo\n");
+    EXPECT_EQ(data.ReadString("db", "main", ""), "/daten/zwo.db");
+
+    // Written by one object: the other sees it, and every other line stays.
+    settings.WriteString("mail", "BETREFF", "eigen");
+    EXPECT_EQ(data.ReadString("Mail", "Betreff", ""), "eigen");
+    EXPECT_EQ(data.ReadString("db", "main", ""), "/daten/zwo.db");
+    EXPECT_EQ(data.ReadString("db", "Rauschen", "").size(), 4 << 20);
+    ASSERT_NO_FATAL_FAILURE(setModified(path, longAgo));
+    EXPECT_EQ(settings.ReadString("Mail", "Betreff", ""), "eigen");
+
+    // Gone: the defaults.
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(data.ReadString("Mail", "Betreff", "weg"), "weg");
+}
+
+// The first section of a name and the first key of a name in it count, as the profile API reads them.
+TEST(IniFile, FirstSectionAndFirstKeyOfANameCount)
+{
+    testsupport::ProgramFolder dir;
+    const QString path = dir.write("k.ini", "main=ohne Abschnitt\n[db]\nMain=eins\nmain=zwei\n[DB]\nmain=drei\nnur=hier\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.ReadString("db", "main", ""), "eins");
+    EXPECT_EQ(ini.ReadString("db", "nur", "-"), "-");
+    ini.WriteString("Db", "MAIN", "neu");
+    EXPECT_EQ(fileBytes(path), QByteArray("main=ohne Abschnitt\n[db]\nMain=neu\nmain=zwei\n[DB]\nmain=drei\nnur=hier\n"));
+    ini.WriteString("db", "nur", "x");
+    EXPECT_EQ(fileBytes(path),
+              QByteArray("main=ohne Abschnitt\n[db]\nMain=neu\nmain=zwei\nnur=x\n[DB]\nmain=drei\nnur=hier\n"));
 }

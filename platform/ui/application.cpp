@@ -9,6 +9,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <utility>
+
 namespace platform::ui {
 
 using platform::sys::EAbort;
@@ -27,6 +29,8 @@ void loadGermanTranslations(QApplication &app)
     else
         delete qt;
 }
+
+ShowEachErrorOnce *g_showOnce = nullptr;
 
 } // namespace
 
@@ -56,6 +60,8 @@ void showException(const std::exception &e)
         text = own->message();
     else
         text = QString::fromUtf8(e.what());
+    if (!ShowEachErrorOnce::firstTime(text))
+        return;
     messageService().show(text, MsgIcon::Error, MsgButtons::Ok, applicationTitle());
 }
 
@@ -69,6 +75,25 @@ void showCurrentException()
         messageService().show(QStringLiteral("Unbekannter Fehler"), MsgIcon::Error, MsgButtons::Ok,
                               applicationTitle());
     }
+}
+
+ShowEachErrorOnce::ShowEachErrorOnce() : m_outer(std::exchange(g_showOnce, this))
+{
+}
+
+ShowEachErrorOnce::~ShowEachErrorOnce()
+{
+    g_showOnce = m_outer;
+}
+
+bool ShowEachErrorOnce::firstTime(const QString &text)
+{
+    if (!g_showOnce)
+        return true;
+    if (g_showOnce->m_shown.contains(text))
+        return false;
+    g_showOnce->m_shown.append(text);
+    return true;
 }
 
 bool guarded(const std::function<void()> &f)

@@ -5,6 +5,7 @@
 // the machine's locale (the programs' start-up and the test main both run it).
 
 #include <QApplication>
+#include <QStringList>
 
 #include <exception>
 #include <functional>
@@ -27,5 +28,23 @@ void showCurrentException();
 // Runs f and shows any exception it raises; returns false when one was raised.
 // For code that must not let an exception cross a nested event loop or a Qt slot.
 bool guarded(const std::function<void()> &f);
+
+// While one lives (a program's start-up), an error already shown is not shown again: every
+// dataset that the start opens on a database that could not be opened raises the same error.
+class ShowEachErrorOnce
+{
+public:
+    ShowEachErrorOnce();
+    ~ShowEachErrorOnce();
+    ShowEachErrorOnce(const ShowEachErrorOnce &) = delete;
+    ShowEachErrorOnce &operator=(const ShowEachErrorOnce &) = delete;
+
+    // False when the text was shown already while the innermost one lives; notes it.
+    static bool firstTime(const QString &text);
+
+private:
+    QStringList m_shown;
+    ShowEachErrorOnce *m_outer;
+};
 
 } // namespace platform::ui

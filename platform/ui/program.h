@@ -23,4 +23,9 @@ struct ProgramStart
 
 int runProgram(int &argc, char **argv, const ProgramStart &start);
 
+// Runs createForms as a program's start: an error it raises is shown, and the same error shown
+// only once however often the start raises it (each dataset opened on a database that could not
+// be opened); later errors show as always. False when createForms returned false or raised.
+bool startForms(const std::function<bool()> &createForms);
+
 } // namespace platform::ui

@@ -4,6 +4,7 @@
 
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/program.h"
 
 #include <QApplication>
 #include <QFile>
@@ -70,7 +71,10 @@ QStringList AnzeloTest::images() const
 
 void AnzeloTest::start()
 {
-    anzelo::CreateForms();
+    platform::ui::startForms([] {
+        anzelo::CreateForms();
+        return true;
+    });
     m_started = true;
     ASSERT_TRUE(anzelo::Form1);
     ASSERT_TRUE(anzelo::Data);

@@ -1,5 +1,6 @@
 #include "fixture.h"
 #include "support/emptydb.h"
+#include "support/readonlylogdb.h"
 
 #include "kontira/Container.h"
 #include "kontira/Daten.h"
@@ -80,17 +81,30 @@ TEST_F(DatenTest, SmartOpenTakesTheFileOfTheSameNameBesideTheProgram)
     EXPECT_EQ(messages().count(), 0);
 }
 
-TEST_F(DatenTest, ZeroByteDatabaseIsNoDatabaseAndStaysEmpty)
+// A database that cannot be opened is announced once at start-up, though the job window made then
+// opens its lists on it too; the windows open on closed datasets.
+TEST_F(DatenTest, UnusableDatabaseIsAnnouncedOnceAtStart)
 {
+    const auto startOn = [&](const char *what, const QString &path, const QString &announced) {
+        SCOPED_TRACE(what);
+        messages().clear();
+        writeIni("[db]\nmain=" + path + "\n");
+        start();
+        ASSERT_EQ(messages().count(), 1) << messages().texts().join(" | ").toStdString();
+        EXPECT_TRUE(messages().last().text.contains(announced)) << messages().last().text.toStdString();
+        EXPECT_TRUE(kontira::Fmain);
+        EXPECT_TRUE(kontira::FContainer);
+        EXPECT_FALSE(Data->Dispo->Active());
+        stop();
+    };
+    {
+        testsupport::ReadOnlyLogDatabase readOnly(m_db, m_dir->file("daten"));
+        if (readOnly.ready())
+            startOn("read-only in log mode", readOnly.path(), QStringLiteral("kann hier nur gelesen werden"));
+    }
     const QString empty = m_dir->file("leer.db");
     ASSERT_TRUE(testsupport::makeEmptyFile(empty));
-    writeIni("[db]\nmain=" + empty + "\n");
-    start();
-    ASSERT_GE(messages().count(), 1);
-    EXPECT_TRUE(messages().texts().first().contains(QStringLiteral("Die Datei %1 ist keine Datenbank").arg(empty)))
-        << messages().texts().first().toStdString();
-    EXPECT_TRUE(kontira::Fmain);
-    EXPECT_FALSE(Data->Dispo->Active());
+    startOn("zero bytes", empty, QStringLiteral("Die Datei %1 ist keine Datenbank").arg(empty));
     EXPECT_EQ(testsupport::changedEmptyFile(empty), QString());
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/sys/arguments.h"
 #include "platform/ui/application.h"
+#include "platform/ui/program.h"
 #include "platform/sys/textfile.h"
 
 #include <QCoreApplication>
@@ -62,9 +63,7 @@ void KontiraTest::start(const QStringList &switches)
 {
     platform::sys::setArguments(QStringList{m_dir->programFile()} + switches);
     m_started = true;
-    bool started = false;
-    platform::ui::guarded([&] { started = kontira::CreateForms(); });
-    ASSERT_TRUE(started);
+    ASSERT_TRUE(platform::ui::startForms(kontira::CreateForms));
     ASSERT_TRUE(kontira::Fmain);
     ASSERT_TRUE(kontira::Data);
 }

@@ -1,6 +1,7 @@
 #include "fixture.h"
 #include "support/emptydb.h"
 
+#include "support/readonlylogdb.h"
 #include "support/tmpfsmount.h"
 #include "support/watchdog.h"
 
@@ -222,6 +223,35 @@ TEST_F(TrasselTest, FileThatIsNoDatabaseIsReportedAndTheProgramGoesOn)
         EXPECT_FALSE(data.Datenbank->Connected());
         EXPECT_FALSE(data.st_gruppen->Active());
     }
+    EXPECT_EQ(testsupport::changedEmptyFile(empty), QString());
+}
+
+// A database that cannot be opened is announced once at start-up, in editing and in display mode,
+// though the timetable window made then opens its day on it too.
+TEST_F(TrasselTest, UnusableDatabaseIsAnnouncedOnceAtStart)
+{
+    const auto startOn = [&](const char *what, const QString &path, const QString &announced) {
+        for (const QStringList &switches : {QStringList{"/editor"}, QStringList{}}) {
+            SCOPED_TRACE(what + (" " + switches.join(' ')).toStdString());
+            messages().clear();
+            writeIni(path);
+            start(switches);
+            ASSERT_EQ(messages().count(), 1) << messages().texts().join(" | ").toStdString();
+            EXPECT_TRUE(messages().last().text.contains(announced)) << messages().last().text.toStdString();
+            EXPECT_TRUE(trassel::fzug);
+            EXPECT_FALSE(Data->Datenbank->Connected());
+            trassel::ShutDown();
+            m_started = false;
+            flushDeletes();
+        }
+    };
+    {
+        testsupport::ReadOnlyLogDatabase readOnly(m_db, m_dir->file("daten"));
+        if (readOnly.ready())
+            startOn("read-only in log mode", readOnly.path(), QStringLiteral("kann hier nur gelesen werden"));
+    }
+    const QString empty = m_dir->writeText("leer.db", "");
+    startOn("zero bytes", empty, QStringLiteral("Die Datei %1 ist keine Datenbank").arg(empty));
     EXPECT_EQ(testsupport::changedEmptyFile(empty), QString());
 }
 

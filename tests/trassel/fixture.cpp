@@ -11,6 +11,7 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/textfile.h"
 #include "platform/ui/application.h"
+#include "platform/ui/program.h"
 
 #include <QFile>
 
@@ -70,7 +71,7 @@ void TrasselTest::start(const QStringList &switches)
 {
     platform::sys::setArguments(QStringList{m_dir->programFile()} + switches);
     m_started = true;
-    ASSERT_TRUE(trassel::StartUp());
+    ASSERT_TRUE(platform::ui::startForms(trassel::StartUp));
     ASSERT_TRUE(trassel::FMain);
     ASSERT_TRUE(trassel::Data);
 }

@@ -1,5 +1,6 @@
 #include "fixture.h"
 #include "support/emptydb.h"
+#include "support/readonlylogdb.h"
 
 #include "velmora/Daten.h"
 #include "velmora/main.h"
@@ -124,17 +125,33 @@ TEST_F(VelmoraTest, TextIsCutToItsFieldAndEmptyTextStoredAsNull)
     EXPECT_EQ(count("select count(*) from Fahrzeug where Id = 1 and Beschreibung is null"), 1);
 }
 
-TEST_F(VelmoraTest, ZeroByteDatabaseIsNoDatabaseAndStaysEmpty)
+// A database that cannot be opened is announced once at start-up, however many datasets the
+// start opens on it; the main window opens, and a window opened later reports it again.
+TEST_F(VelmoraTest, UnusableDatabaseIsAnnouncedOnceAtStart)
 {
+    const auto startOn = [&](const char *what, const QString &announced) {
+        SCOPED_TRACE(what);
+        messages().clear();
+        start();
+        ASSERT_EQ(messages().count(), 1) << messages().texts().join(" | ").toStdString();
+        EXPECT_TRUE(messages().last().text.contains(announced)) << messages().last().text.toStdString();
+        EXPECT_TRUE(FMain->isVisible());
+        EXPECT_FALSE(Data->Fahrzeug->Active());
+        messages().clear();
+        EXPECT_TRUE(testsupport::click(FMain, "Fahrzeuge1"));
+        EXPECT_EQ(messages().count(), 1);
+        EXPECT_EQ(FMain->MDIChildCount(), 1);
+        velmora::FreeForms();
+        m_started = false;
+        flushDeletes();
+    };
+    {
+        testsupport::ReadOnlyLogDatabase readOnly(m_db, m_dir->file("daten"));
+        if (readOnly.ready())
+            startOn("read-only in log mode", QStringLiteral("kann hier nur gelesen werden"));
+    }
     ASSERT_TRUE(testsupport::makeEmptyFile(m_db));
-    start();
-    ASSERT_FALSE(messages().texts().isEmpty());
-    for (const QString &text : messages().texts())
-        EXPECT_TRUE(text.contains(QStringLiteral("Die Datei %1 ist keine Datenbank").arg(m_dir->file("daten/zeb.db"))))
-            << text.toStdString();
-    EXPECT_TRUE(FMain->isVisible());
-    EXPECT_FALSE(Data->Fahrzeug->Active());
-    EXPECT_TRUE(testsupport::click(FMain, "Fahrzeuge1"));
+    startOn("zero bytes", QStringLiteral("Die Datei %1 ist keine Datenbank").arg(m_db));
     EXPECT_EQ(testsupport::changedEmptyFile(m_db), QString());
 }
 
@@ -147,10 +164,9 @@ TEST_F(VelmoraTest, StartWithoutDatabaseShowsTheErrorAndOpensTheMainWindow)
             QDir(m_dir->file("daten")).removeRecursively();
         messages().clear();
         start();
-        // The data module, the lists of the consumption report dialog, the vehicle list of the
-        // repair report dialog and the repair sums form made at start-up each show the error;
+        // Once, though the data module and three forms made at start-up each open a table;
         // start-up goes on.
-        ASSERT_EQ(messages().count(), 4) << messages().texts().join('|').toStdString();
+        ASSERT_EQ(messages().count(), 1) << messages().texts().join('|').toStdString();
         for (const auto &m : messages().messages()) {
             EXPECT_EQ(m.icon, testsupport::MsgIcon::Error);
             EXPECT_TRUE(m.text.contains(m_dir->file("daten/zeb.db"))) << m.text.toStdString();

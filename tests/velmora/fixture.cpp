@@ -7,6 +7,7 @@
 
 #include "platform/sys/clock.h"
 #include "platform/sys/textfile.h"
+#include "platform/ui/program.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -58,7 +59,10 @@ void VelmoraTest::TearDown()
 void VelmoraTest::start()
 {
     m_started = true;
-    velmora::CreateForms();
+    platform::ui::startForms([] {
+        velmora::CreateForms();
+        return true;
+    });
     ASSERT_TRUE(velmora::FMain);
     ASSERT_TRUE(velmora::Data);
     velmora::FMain->show();

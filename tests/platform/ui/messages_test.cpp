@@ -3,6 +3,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/program.h"
 #include "support/seams.h"
 
 #include <QApplication>
@@ -195,6 +196,38 @@ TEST(ErrorDisplay, GuardedReportsWhetherItRanThrough)
     EXPECT_FALSE(guarded([] { Abort(); }));
     EXPECT_EQ(steps, 2);
     EXPECT_EQ(messages().texts(), QStringList{"Tabelle fehlt"});
+}
+
+// A program's start shows an error that it raises again and again (each dataset opened on a
+// database that could not be opened) once; another error shows, and after the start each one does.
+TEST(ErrorDisplay, AStartShowsTheSameErrorOnce)
+{
+    const auto refused = [] { throw EDatabaseError("Die Datei x.db ist keine Datenbank"); };
+    Thrower window;
+    window.action = refused;
+    EXPECT_TRUE(startForms([&] {
+        guarded(refused);
+        guarded(refused);
+        QEvent e(QEvent::User);
+        QCoreApplication::sendEvent(&window, &e);
+        guarded([] { throw EFOpenError("Datei y.sql nicht gefunden"); });
+        return true;
+    }));
+    EXPECT_EQ(messages().texts(), (QStringList{"Die Datei x.db ist keine Datenbank", "Datei y.sql nicht gefunden"}));
+
+    messages().clear();
+    guarded(refused);
+    guarded(refused);
+    EXPECT_EQ(messages().count(), 2);
+
+    messages().clear();
+    EXPECT_FALSE(startForms([&] {
+        guarded(refused);
+        refused();
+        return true;
+    }));
+    EXPECT_FALSE(startForms([] { return false; }));
+    EXPECT_EQ(messages().texts(), QStringList{"Die Datei x.db ist keine Datenbank"});
 }
 
 TEST(DefaultMessageService, GermanButtonsCaptionIconAndResult)

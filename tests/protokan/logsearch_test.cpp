@@ -3,6 +3,7 @@
 
 #include "platform/sys/errors.h"
 #include "platform/sys/textfile.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -378,22 +379,6 @@ TEST_F(LogSearchTest, CancelKeepsTheLinesSoFar)
     EXPECT_EQ(sink.paths, QStringList{path});
 }
 
-namespace {
-
-// rchar of this process: the bytes its read calls returned.
-qint64 readChars()
-{
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : io.readAll().split('\n'))
-        if (line.startsWith("rchar:"))
-            return line.mid(6).trimmed().toLongLong();
-    return -1;
-}
-
-} // namespace
-
 // A file that shows only near its end that it is Windows-1252 is still read once, and every hit
 // of it reads as Windows-1252.
 TEST_F(LogSearchTest, EachFileIsReadOnceWhateverItsEncoding)
@@ -417,9 +402,9 @@ TEST_F(LogSearchTest, EachFileIsReadOnceWhateverItsEncoding)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         RecordingSink sink;
-        const qint64 before = readChars();
+        const qint64 before = testsupport::bytesReadSoFar();
         const int hits = LogSearch(opts(QString::fromUtf8(c.text), false, 0)).SearchFile(path, sink);
-        const qint64 read = readChars() - before;
+        const qint64 read = testsupport::bytesReadSoFar() - before;
         EXPECT_EQ(hits, c.hits);
         EXPECT_GE(read, bytes.size());
         EXPECT_LE(read, bytes.size() + 64 * 1024);

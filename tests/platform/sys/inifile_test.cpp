@@ -127,18 +127,6 @@ TEST(IniFile, LineBreakInValueCannotAddKeys)
 
 namespace {
 
-// Bytes this process has read so far (the kernel's count); -1 where the system does not say.
-qint64 bytesReadSoFar()
-{
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : io.readAll().split('\n'))
-        if (line.startsWith("rchar:"))
-            return line.mid(6).trimmed().toLongLong();
-    return -1;
-}
-
 void setModified(const QString &path, const QDateTime &when)
 {
     QFile f(path);
@@ -157,7 +145,7 @@ TEST(IniFile, ReadOnceForManyKeysAndAgainWhenTheFileChanges)
     const QString path = dir.write("trassel.ini", "[db]\nmain=/daten/zug.db\n" + noise + "[Mail]\nBetreff=alt\n");
     const QDateTime longAgo = QDateTime::currentDateTime().addSecs(-3600);
     ASSERT_NO_FATAL_FAILURE(setModified(path, longAgo));
-    const qint64 before = bytesReadSoFar();
+    const qint64 before = testsupport::bytesReadSoFar();
     if (before < 0)
         GTEST_SKIP() << "no count of the bytes read";
     IniFile settings(path);
@@ -168,7 +156,7 @@ TEST(IniFile, ReadOnceForManyKeysAndAgainWhenTheFileChanges)
         EXPECT_EQ(data.ReadString("db", "main", ""), "/daten/zug.db");
         EXPECT_TRUE(data.ValueExists("DB", "rauschen"));
     }
-    const qint64 read = bytesReadSoFar() - before;
+    const qint64 read = testsupport::bytesReadSoFar() - before;
     EXPECT_GE(read, QFileInfo(path).size());
     EXPECT_LT(read, 2 * QFileInfo(path).size()) << "the file was read more than once";
 

@@ -190,7 +190,7 @@ void DataSet::Open()
     m_state = dsBrowse;
     m_modified = false;
     rebuildView();
-    m_cur = m_view.empty() ? -1 : 0;
+    m_cur = settled(0, 1);
     m_bof = true;
     m_eof = m_view.empty();
     ++m_dataVersion;
@@ -229,6 +229,7 @@ void DataSet::clearRows()
 {
     m_view.clear();
     m_rows.clear();
+    m_gone.clear();
     m_source.reset();
     m_made->clear();
     m_cur = -1;
@@ -278,6 +279,7 @@ void DataSet::loadRows()
     m_calcCount = calcCount;
     m_view.clear();
     m_rows = std::move(rows);
+    m_gone.clear();
     m_made->clear();
     m_source = std::move(source);
     if (m_fieldCache)
@@ -367,6 +369,7 @@ void DataSet::reload(bool keepPosition)
         }
         m_cur = found >= 0 ? found : std::clamp(oldIndex, 0, int(m_view.size()) - 1);
     }
+    m_cur = settled(std::max(m_cur, 0), 1);
     m_bof = m_view.empty() || !keepPosition;
     m_eof = m_view.empty();
     ++m_dataVersion;
@@ -419,6 +422,8 @@ Record *DataSet::activeRecord() const
         return m_calcRecord;
     if (m_viewOverride >= 0 && m_viewOverride < int(m_view.size()))
         return m_view[size_t(m_viewOverride)];
+    if (m_viewOverride == PastTheRows)
+        return nullptr;
     return currentRecord();
 }
 
@@ -441,7 +446,7 @@ void DataSet::removeRecord(Record *record)
     m_rows.erase(std::find(m_rows.begin(), m_rows.end(), record));
     record->values = QVector<QVariant>();
     record->calc = QVector<QVariant>();
-    m_cur = m_view.empty() ? -1 : std::clamp(at, 0, int(m_view.size()) - 1);
+    m_cur = settled(at, 1);
     m_bof = m_eof = m_view.empty();
 }
 
@@ -455,9 +460,70 @@ int DataSet::findInView(Record *record) const
 
 void DataSet::ensureLoaded(Record *record) const
 {
-    if (record && !record->loaded && m_source) {
+    if (record && !record->loaded && !record->gone && m_source) {
         auto *self = const_cast<DataSet *>(this);
-        m_source->load(*self->writeConnection(), *record, {currentRecord(), activeRecord(), m_calcRecord});
+        m_source->load(*self->writeConnection(), *record, {currentRecord(), activeRecord(), m_calcRecord}, m_gone);
+    }
+}
+
+int DataSet::settle(int index, int step)
+{
+    while (index >= 0 && index < int(m_view.size())) {
+        Record *r = m_view[size_t(index)];
+        ensureLoaded(r);
+        if (!r->gone)
+            break;
+        index += step;
+    }
+    if (!m_gone.empty() && m_scans == 0) {
+        const int upTo = std::clamp(index, 0, int(m_view.size()));
+        index -= int(std::count_if(m_view.begin(), m_view.begin() + upTo, [](const Record *r) { return r->gone; }));
+        dropGone();
+    }
+    return index;
+}
+
+int DataSet::afterScan(int index)
+{
+    if (m_gone.empty() || m_scans > 0)
+        return index;
+    Record *r = index >= 0 ? m_view[size_t(index)] : nullptr;
+    dropGone();
+    return r ? findInView(r) : -1;
+}
+
+int DataSet::settled(int index, int step)
+{
+    const int at = settle(index, step);
+    return m_view.empty() ? -1 : std::clamp(at, 0, int(m_view.size()) - 1);
+}
+
+void DataSet::dropGone()
+{
+    if (m_gone.empty() || m_scans > 0)
+        return;
+    m_gone.clear();
+    const auto gone = [](const Record *r) { return r->gone; };
+    for (int *index : {&m_cur, &m_viewOverride, &m_leftAt})
+        if (*index > 0)
+            *index -= int(std::count_if(m_view.begin(), m_view.begin() + std::min(*index, int(m_view.size())), gone));
+    m_view.erase(std::remove_if(m_view.begin(), m_view.end(), gone), m_view.end());
+    m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(), gone), m_rows.end());
+    m_cur = std::min(m_cur, int(m_view.size()) - 1);
+    if (m_view.empty())
+        m_bof = m_eof = true;
+    ++m_dataVersion;
+    // Bound controls hear of it once the work in hand is done; an edit ends with the notice anyway.
+    if (!m_goneNoticePosted) {
+        m_goneNoticePosted = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_goneNoticePosted = false;
+                if (m_state == dsBrowse)
+                    notify(DataSetNotice::DataSetChanged);
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -466,13 +532,15 @@ void DataSet::rebuildView()
     m_view.clear();
     m_view.reserve(m_rows.size());
     const bool filtered = filtering();
+    const Scan scan(*this);
     for (Record *r : m_rows)
-        if (!filtered || matches(*m_filter, r))
+        if (!r->gone && (!filtered || matches(*m_filter, r)))
             m_view.push_back(r);
 }
 
 int DataSet::RecordCount() const
 {
+    const_cast<DataSet *>(this)->dropGone();
     return Active() ? int(m_view.size()) : 0;
 }
 
@@ -483,6 +551,7 @@ int DataSet::RecNo() const
 
 bool DataSet::IsEmpty() const
 {
+    const_cast<DataSet *>(this)->dropGone();
     return m_view.empty();
 }
 
@@ -520,6 +589,8 @@ void DataSet::ensureCalc(Record *record) const
     if (m_calcCount == 0 || m_calcRecord == record)
         return;
     ensureLoaded(record);
+    if (record->gone)
+        return;
     const quint64 stamp = detail::FieldCache::calcStamp(*this);
     if (record->calcGen == stamp)
         return;
@@ -586,7 +657,7 @@ QVariant DataSet::findInternal(const QString &keyFields, const QStringList &keys
     if (!m_fieldCache)
         m_fieldCache = std::make_unique<detail::FieldCache>();
     Record *r = m_fieldCache->find(*this, fields, keys);
-    if (!r)
+    if (!r || r->gone)
         return QVariant();
     *found = r;
     Field *res = FindField(resultField);
@@ -645,8 +716,9 @@ void DataSet::setLookupField(Field *field, const QVariant &internal)
     Field *result = src->FieldByName(field->LookupResultField());
     const QVariant wanted = detail::internalFromExternal(result->DataType(), detail::externalValue(field->DataType(), internal));
     const QString wantedKey = detail::keyText(result->DataType(), wanted);
+    const Scan scan(*src);
     for (Record *r : src->m_view) {
-        if (detail::keyText(result->DataType(), src->valueIn(r, result)) != wantedKey)
+        if (detail::keyText(result->DataType(), src->valueIn(r, result)) != wantedKey || r->gone)
             continue;
         for (int i = 0; i < keys.size() && i < srcKeys.size(); ++i) {
             Field *sf = src->FieldByName(srcKeys[i]);
@@ -670,7 +742,7 @@ void DataSet::First()
     checkActive();
     CheckBrowseMode();
     fire(BeforeScroll);
-    m_cur = m_view.empty() ? -1 : 0;
+    m_cur = settled(0, 1);
     m_bof = true;
     m_eof = m_view.empty();
     scrolled();
@@ -681,7 +753,7 @@ void DataSet::Last()
     checkActive();
     CheckBrowseMode();
     fire(BeforeScroll);
-    m_cur = int(m_view.size()) - 1;
+    m_cur = settled(int(m_view.size()) - 1, -1);
     m_eof = true;
     m_bof = m_view.empty();
     scrolled();
@@ -723,13 +795,15 @@ int DataSet::MoveBy(int distance)
         return 0;
     fire(BeforeScroll);
     const int last = int(m_view.size()) - 1;
-    const int target = std::clamp(m_cur + distance, 0, last);
+    const bool pastEnd = distance > 0 && m_cur + distance > last;
+    const bool pastStart = distance < 0 && m_cur + distance < 0;
+    // Rows found gone on the way leave the view: the cursor goes on to the next row there is.
+    int target = settle(std::clamp(m_cur + distance, 0, last), distance > 0 ? 1 : -1);
+    const int count = int(m_view.size());
+    m_bof = pastStart || target < 0 || count == 0;
+    m_eof = pastEnd || target >= count || count == 0;
+    target = count == 0 ? -1 : std::clamp(target, 0, count - 1);
     const int moved = target - m_cur;
-    m_bof = m_eof = false;
-    if (distance > 0 && m_cur + distance > last)
-        m_eof = true;
-    if (distance < 0 && m_cur + distance < 0)
-        m_bof = true;
     m_cur = target;
     if (moved != 0)
         scrolled();
@@ -743,8 +817,8 @@ void DataSet::SetRecNo(int recNo)
     if (m_view.empty())
         return;
     fire(BeforeScroll);
-    m_cur = std::clamp(recNo, 1, int(m_view.size())) - 1;
-    m_bof = m_eof = false;
+    m_cur = settled(std::clamp(recNo, 1, int(m_view.size())) - 1, 1);
+    m_bof = m_eof = m_view.empty();
     scrolled();
 }
 
@@ -868,9 +942,9 @@ void DataSet::leaveView(Record *record)
         return;
     fire(BeforeScroll);
     m_view.erase(m_view.begin() + at);
-    m_cur = m_view.empty() ? -1 : std::min(at, int(m_view.size()) - 1);
-    m_bof = m_eof = m_view.empty();
     m_leftAt = at;
+    m_cur = settled(std::min(at, int(m_view.size()) - 1), 1);
+    m_bof = m_eof = m_view.empty();
 }
 
 void DataSet::Cancel()
@@ -978,6 +1052,9 @@ Connection *DataSet::writeConnection()
 
 bool DataSet::matches(const ::platform::db::Filter &filter, Record *record) const
 {
+    ensureLoaded(record);
+    if (record->gone)
+        return false;
     for (const ::platform::db::Filter::Term &t : filter.terms())
         if (!::platform::db::Filter::test(t, valueIn(record, t.field)))
             return false;
@@ -987,18 +1064,22 @@ bool DataSet::matches(const ::platform::db::Filter &filter, Record *record) cons
 bool DataSet::findBy(const ::platform::db::Filter &filter, int from, int step)
 {
     CheckBrowseMode();
-    for (int i = from; i >= 0 && i < int(m_view.size()); i += step) {
-        if (matches(filter, m_view[size_t(i)])) {
-            fire(BeforeScroll);
-            m_cur = i;
-            m_bof = m_eof = false;
-            m_found = true;
-            scrolled();
-            return true;
-        }
+    int at = -1;
+    {
+        const Scan scan(*this);
+        for (int i = from; i >= 0 && i < int(m_view.size()) && at < 0; i += step)
+            if (matches(filter, m_view[size_t(i)]))
+                at = i;
     }
-    m_found = false;
-    return false;
+    at = afterScan(at);
+    m_found = at >= 0;
+    if (!m_found)
+        return false;
+    fire(BeforeScroll);
+    m_cur = at;
+    m_bof = m_eof = false;
+    scrolled();
+    return true;
 }
 
 bool DataSet::Locate(const QString &filterExpression)
@@ -1031,31 +1112,39 @@ bool DataSet::Locate(const QString &keyFields, const QVariantList &keyValues, Lo
             return m_found = false;
     }
     const Qt::CaseSensitivity cs = (options & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    for (int i = 0; i < int(m_view.size()); ++i) {
-        Record *r = m_view[size_t(i)];
-        bool all = true;
-        for (int j = 0; j < fields.size() && all; ++j) {
-            const QVariant v = valueIn(r, fields[j]);
-            if (isNull(wanted[j])) {
-                all = isNull(v);
-            } else if (isNull(v)) {
-                all = false;
-            } else if (detail::isTextType(fields[j]->DataType())) {
-                const QString a = v.toString(), b = wanted[j].toString();
-                all = (options & loPartialKey) ? a.startsWith(b, cs) : a.compare(b, cs) == 0;
-            } else {
-                all = detail::keyText(fields[j]->DataType(), v) == detail::keyText(fields[j]->DataType(), wanted[j]);
+    int at = -1;
+    {
+        const Scan scan(*this);
+        for (int i = 0; i < int(m_view.size()) && at < 0; ++i) {
+            Record *r = m_view[size_t(i)];
+            ensureLoaded(r);
+            bool all = !r->gone;
+            for (int j = 0; j < fields.size() && all; ++j) {
+                const QVariant v = valueIn(r, fields[j]);
+                if (isNull(wanted[j])) {
+                    all = isNull(v);
+                } else if (isNull(v)) {
+                    all = false;
+                } else if (detail::isTextType(fields[j]->DataType())) {
+                    const QString a = v.toString(), b = wanted[j].toString();
+                    all = (options & loPartialKey) ? a.startsWith(b, cs) : a.compare(b, cs) == 0;
+                } else {
+                    all = detail::keyText(fields[j]->DataType(), v) == detail::keyText(fields[j]->DataType(), wanted[j]);
+                }
             }
-        }
-        if (all) {
-            fire(BeforeScroll);
-            m_cur = i;
-            m_bof = m_eof = false;
-            scrolled();
-            return m_found = true;
+            if (all)
+                at = i;
         }
     }
-    return m_found = false;
+    at = afterScan(at);
+    m_found = at >= 0;
+    if (!m_found)
+        return false;
+    fire(BeforeScroll);
+    m_cur = at;
+    m_bof = m_eof = false;
+    scrolled();
+    return true;
 }
 
 QVariant DataSet::Lookup(const QString &keyFields, const QVariantList &keyValues, const QString &resultField)
@@ -1142,7 +1231,7 @@ void DataSet::applyFilterToView()
     fire(BeforeScroll);
     rebuildView();
     const int at = current ? findInView(current) : -1;
-    m_cur = m_view.empty() ? -1 : std::max(at, 0);
+    m_cur = settled(std::max(at, 0), 1);
     m_bof = m_cur <= 0;
     m_eof = m_view.empty();
     ++m_dataVersion;
@@ -1169,11 +1258,11 @@ namespace {
 int findBookmark(const std::vector<Record *> &view, const Bookmark &b)
 {
     for (size_t i = 0; i < view.size(); ++i)
-        if (view[i]->serial == b.serial)
+        if (view[i]->serial == b.serial && !view[i]->gone)
             return int(i);
     if (b.hasRowid)
         for (size_t i = 0; i < view.size(); ++i)
-            if (view[i]->hasRowid && view[i]->rowid == b.rowid)
+            if (view[i]->hasRowid && view[i]->rowid == b.rowid && !view[i]->gone)
                 return int(i);
     return -1;
 }
@@ -1189,8 +1278,11 @@ void DataSet::GotoBookmark(const Bookmark &bookmark)
 {
     checkActive();
     CheckBrowseMode();
-    const int at = bookmark.IsValid() ? findBookmark(m_view, bookmark) : -1;
-    if (at < 0)
+    int at = bookmark.IsValid() ? findBookmark(m_view, bookmark) : -1;
+    // A row found gone as it is read is not found either.
+    Record *wanted = at >= 0 ? m_view[size_t(at)] : nullptr;
+    at = at >= 0 ? settle(at, 1) : -1;
+    if (at < 0 || at >= int(m_view.size()) || m_view[size_t(at)] != wanted)
         throw EDatabaseError(QStringLiteral("Datensatz nicht gefunden"));
     fire(BeforeScroll);
     m_cur = at;
@@ -1274,9 +1366,17 @@ void DataSet::removeSource(DataSource *source)
 
 RecordView::RecordView(DataSet &dataSet, int recNo)
     : m_dataSet(dataSet)
-    , m_previous(dataSet.m_viewOverride)
 {
-    dataSet.m_viewOverride = recNo - 1;
+    // A row found gone as it is read leaves the view: the next one is looked at, and none when
+    // the rows that remain end before it.
+    int index = recNo - 1;
+    if (index >= 0 && index < int(dataSet.m_view.size())) {
+        index = dataSet.settle(index, 1);
+        if (index >= int(dataSet.m_view.size()))
+            index = DataSet::PastTheRows;
+    }
+    m_previous = dataSet.m_viewOverride;
+    dataSet.m_viewOverride = index;
 }
 
 RecordView::~RecordView()

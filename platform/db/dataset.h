@@ -235,8 +235,35 @@ private:
     Record *activeRecord() const;
     Record *newRecord();
     void loadRows(); // runs the select, builds columns and fields, fills m_rows
-    // Reads a record that is known by its key only (the source reads its page).
+    // Reads a record that is known by its key only (the source reads its page); rows found
+    // deleted on the way are marked gone.
     void ensureLoaded(Record *record) const;
+    // The view position of a row that is read and not gone: the one at index, else the next one in
+    // the direction of step; -1 or the count past either end. Rows found gone leave the view.
+    int settle(int index, int step);
+    // As settle, within the view (-1 when it is empty).
+    int settled(int index, int step);
+    // Where the row at index stands once the rows a scan marked gone have left (-1 stays -1).
+    int afterScan(int index);
+    // Takes the rows marked gone out of the rows and the view (not while a scan walks them); the
+    // current row and the row looked at stay what they were. Bound controls hear of it.
+    void dropGone();
+    // While alive, rows marked gone stay in the view: a walk over it is under way.
+    class Scan
+    {
+    public:
+        explicit Scan(const DataSet &dataSet)
+            : m_dataSet(dataSet)
+        {
+            ++m_dataSet.m_scans;
+        }
+        ~Scan() { --m_dataSet.m_scans; }
+        Scan(const Scan &) = delete;
+        Scan &operator=(const Scan &) = delete;
+
+    private:
+        const DataSet &m_dataSet;
+    };
     void buildFields(std::vector<detail::ResultColumn> &columns);
     void rebuildView();
     void setCurrent(int index);
@@ -295,6 +322,9 @@ private:
     std::unique_ptr<detail::RecordStore> m_made;
     std::vector<Record *> m_rows;
     std::vector<Record *> m_view;
+    mutable std::vector<Record *> m_gone; // marked gone, still in the rows
+    mutable int m_scans = 0;
+    bool m_goneNoticePosted = false;
     int m_cur = -1;
     bool m_bof = true;
     bool m_eof = true;
@@ -306,6 +336,7 @@ private:
     qint64 m_nextSerial = 1;
     mutable quint64 m_calcGen = 1;
     mutable Record *m_calcRecord = nullptr;
+    static constexpr int PastTheRows = -2; // a row looked at left the view with those after it
     int m_viewOverride = -1;
     bool m_found = false;
 
@@ -335,7 +366,7 @@ public:
 
 private:
     DataSet &m_dataSet;
-    int m_previous;
+    int m_previous = -1;
 };
 
 } // namespace platform::db

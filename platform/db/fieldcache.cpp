@@ -15,7 +15,11 @@ Record *FieldCache::find(const DataSet &dataSet, const QList<Field *> &fields, c
     if (index.version != dataSet.m_dataVersion) {
         index.map.clear();
         index.version = dataSet.m_dataVersion;
+        const DataSet::Scan scan(dataSet);
         for (Record *r : dataSet.m_view) {
+            dataSet.ensureLoaded(r);
+            if (r->gone)
+                continue;
             QStringList texts;
             bool null = false;
             for (Field *f : fields) {

@@ -247,13 +247,16 @@ public:
             m_hasRow = m_statement->step();
         }
         m_statement.reset();
+        std::vector<Record *> gone;
         for (size_t i = 0; i < firstPage(); ++i)
-            settle(rows[i]);
+            settle(rows[i], gone);
+        const auto firstEnd = rows.begin() + std::ptrdiff_t(firstPage());
+        rows.erase(std::remove_if(rows.begin(), firstEnd, [](const Record *r) { return r->gone; }), firstEnd);
         m_keys = std::vector<qint64>();
         return rows;
     }
 
-    void load(Connection &c, Record &record, std::initializer_list<const Record *> inUse) override
+    void load(Connection &c, Record &record, std::initializer_list<const Record *> inUse, std::vector<Record *> &gone) override
     {
         if (record.loaded || record.slot < 0)
             return;
@@ -273,7 +276,7 @@ public:
                 fillRecord(r, s, 1, m_types, m_calcCount);
         sqlite3_reset(s);
         for (Record *r : std::as_const(page))
-            settle(r);
+            settle(r, gone);
         // The rows read longest ago go, but for the ones in use.
         const size_t keep = size_t(std::max(1, readByKey().pagesKept)) * size_t(m_pageRows);
         for (size_t n = m_loaded.size(); m_loaded.size() > keep && n > 0; --n) {
@@ -303,13 +306,14 @@ public:
 private:
     size_t firstPage() const { return std::min(m_keys.size(), size_t(m_pageRows)); }
 
-    // A row just read; one gone since the keys were read is an empty row.
-    void settle(Record *r)
+    // A row just read; one that did not come is gone since the keys were read.
+    void settle(Record *r, std::vector<Record *> &gone)
     {
         if (!r->loaded) {
-            r->values.resize(int(m_types.size()));
-            r->calc.resize(m_calcCount);
-            r->loaded = true;
+            r->gone = true;
+            r->slot = -1;
+            gone.push_back(r);
+            return;
         }
         r->calcGen = 0;
         m_loaded.push_back(r);
@@ -366,7 +370,7 @@ std::unique_ptr<RowSource> RowSource::open(Connection &c, const SelectSpec &spec
     return std::make_unique<AllAtOnce>(c, spec);
 }
 
-void RowSource::load(Connection &, Record &, std::initializer_list<const Record *>)
+void RowSource::load(Connection &, Record &, std::initializer_list<const Record *>, std::vector<Record *> &)
 {
 }
 

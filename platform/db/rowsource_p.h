@@ -70,11 +70,14 @@ public:
 
     std::vector<ResultColumn> &columns() { return m_columns; }
     // Reads the rows in order and finishes the statement. Each value is held in its column's type;
-    // the records are numbered from nextSerial on and stay the source's.
+    // the records are numbered from nextSerial on and stay the source's. A row deleted since the
+    // keys were read is left out.
     virtual std::vector<Record *> read(const std::vector<FieldType> &types, int calcCount, qint64 &nextSerial) = 0;
-    // Reads the page of a record known by key only. Of the pages read before, the oldest go, but
-    // for the records in use.
-    virtual void load(Connection &connection, Record &record, std::initializer_list<const Record *> inUse);
+    // Reads the page of a record known by key only. A row deleted since the keys were read is
+    // marked gone and added to gone. Of the pages read before, the oldest go, but for the records
+    // in use.
+    virtual void load(Connection &connection, Record &record, std::initializer_list<const Record *> inUse,
+                      std::vector<Record *> &gone);
     // The record left the dataset's rows.
     virtual void forget(Record &record);
 

@@ -2,11 +2,16 @@
 // needed. The figures are lowered so that a few rows span several pages and pages are dropped.
 #include "fixture.h"
 
+#include "platform/db/datasource.h"
 #include "platform/db/rowsource_p.h"
 #include "platform/db/table.h"
 #include "platform/sys/errors.h"
 
+#include <QCoreApplication>
+
 #include <sqlite3.h>
+
+#include <functional>
 
 using namespace platform::db;
 
@@ -58,6 +63,34 @@ protected:
     }
 
     detail::ReadByKey m_saved;
+};
+
+// Counts the notices that the rows changed.
+class RowsChangedLink : public DataLink
+{
+public:
+    int changes = 0;
+
+protected:
+    void DataSetChanged() override { ++changes; }
+};
+
+// Runs a script through another handle when the connection starts reading rows by key.
+struct DeleteWhenRowsAreRead
+{
+    QString path;
+    QString script;
+    bool done = false;
+
+    static int traced(unsigned, void *self, void *statement, void *)
+    {
+        auto *d = static_cast<DeleteWhenRowsAreRead *>(self);
+        if (!d->done && QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(statement))).contains(QStringLiteral("rowid IN"))) {
+            d->done = true;
+            dbtest::execOn(d->path, d->script);
+        }
+        return 0;
+    }
 };
 
 TEST_F(ByKeyTest, ReadsTheSameRowsInTheSameOrderAsReadingAtOnce)
@@ -138,6 +171,101 @@ TEST_F(ByKeyTest, KeepsTheDataSetContract)
     sqlite3_close(other);
     t.Refresh();
     EXPECT_EQ(t.RecordCount(), 39);
+}
+
+// Rows another copy deletes after the keys were read are left out when their page is read,
+// however the row is reached: never an empty row, and the count follows.
+TEST_F(ByKeyTest, LeavesOutRowsAnotherCopyDeleted)
+{
+    byKey();
+    const auto posNr = [](Table &t) { return t.FieldByName(QStringLiteral("PosNr"))->AsString(); };
+    const auto without = [](std::initializer_list<int> gone) {
+        QStringList out;
+        for (int i = 1; i <= 40; ++i)
+            if (std::find(gone.begin(), gone.end(), i) == gone.end())
+                out << QString::asprintf("%03d", i);
+        return out;
+    };
+    const auto forward = [&](Table &t) {
+        QStringList out;
+        for (t.First(); !t.Eof(); t.Next())
+            out << posNr(t);
+        return out;
+    };
+    const struct
+    {
+        const char *how;
+        std::function<QStringList(Table &)> walk;
+    } ways[] = {
+        {"Next", forward},
+        {"Prior from the last", [&](Table &t) {
+             QStringList out;
+             for (t.Last(); !t.Bof(); t.Prior())
+                 out.prepend(posNr(t));
+             return out;
+         }},
+        {"SetRecNo", [&](Table &t) {
+             QStringList out;
+             for (int recNo = 1; t.SetRecNo(recNo), t.RecNo() == recNo; ++recNo)
+                 out << posNr(t);
+             return out;
+         }},
+        {"a grid painting its rows", [&](Table &t) {
+             QStringList out;
+             for (int recNo = 1; recNo <= t.RecordCount(); ++recNo) {
+                 const RecordView row(t, recNo);
+                 if (recNo <= t.RecordCount())
+                     out << posNr(t);
+                 else
+                     EXPECT_EQ(posNr(t), QString()); // rows after the last that remains show nothing
+             }
+             return out;
+         }},
+        {"a search over every row", [&](Table &t) {
+             EXPECT_FALSE(t.Locate(QStringLiteral("PosNr"), QStringLiteral("020")));
+             EXPECT_TRUE(t.Locate(QStringLiteral("PosNr"), QStringLiteral("021")));
+             EXPECT_EQ(t.RecNo(), 18);
+             return forward(t);
+         }},
+        {"a filter", [&](Table &t) {
+             t.SetFilter(QStringLiteral("Betrag > 0"));
+             t.SetFiltered(true);
+             return forward(t);
+         }},
+    };
+    exec(QStringLiteral("create table job_saved as select * from job"));
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.how);
+        Table t;
+        DataSource source;
+        source.SetDataSet(&t);
+        RowsChangedLink grid;
+        grid.SetDataSource(&source);
+        openTable(t, QStringLiteral("PosNr"));
+        ASSERT_EQ(t.RecordCount(), 40);
+        // 005 and 006 share a page with 004; 040 is the last row.
+        exec(QStringLiteral("delete from job where PosNr in ('005', '006', '020', '040')"));
+        EXPECT_EQ(way.walk(t), without({5, 6, 20, 40}));
+        EXPECT_EQ(t.RecordCount(), 36);
+        // A bound grid hears that the rows changed.
+        grid.changes = 0;
+        QCoreApplication::processEvents();
+        EXPECT_GE(grid.changes, 1);
+        exec(QStringLiteral("delete from job; insert into job select * from job_saved"));
+    }
+
+    // Gone between the keys and the first page at open: counted out at once.
+    DeleteWhenRowsAreRead deleter{m_path, QStringLiteral("delete from job where PosNr = '002'")};
+    sqlite3_trace_v2(m_conn->Handle(), SQLITE_TRACE_STMT, &DeleteWhenRowsAreRead::traced, &deleter);
+    Table t;
+    openTable(t, QStringLiteral("PosNr"));
+    sqlite3_trace_v2(m_conn->Handle(), 0, nullptr, nullptr);
+    ASSERT_TRUE(deleter.done);
+    EXPECT_EQ(t.RecordCount(), 39);
+    QStringList firstPage;
+    for (t.First(); !t.Eof() && t.RecNo() <= 3; t.Next())
+        firstPage << posNr(t);
+    EXPECT_EQ(firstPage, QStringList({"001", "003", "004"}));
 }
 
 } // namespace

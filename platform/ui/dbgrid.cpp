@@ -1,5 +1,6 @@
 #include "dbgrid.h"
 
+#include "columnfit.h"
 #include "controls.h"
 #include "maskedit.h"
 
@@ -449,6 +450,10 @@ DBGrid::DBGrid(QWidget *parent)
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_model->onToggle = [this](const QModelIndex &index) { return toggle(index); };
     connect(qApp, &QApplication::focusChanged, this, &DBGrid::onFocusChanged);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (!m_sizing)
+            m_userSized = true;
+    });
     applyOptions();
 }
 
@@ -584,6 +589,10 @@ void DBGrid::applyColumnWidths()
     if (signature == m_columnsApplied)
         return;
     m_columnsApplied = signature;
+    m_ruleWidths.clear();
+    m_contentWidths.clear();
+    m_userSized = false;
+    ++m_sizing;
     const int charWidth = fontMetrics().averageCharWidth();
     // The cell's text margins and its grid line.
     const int padding = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
@@ -603,7 +612,66 @@ void DBGrid::applyColumnWidths()
             width = std::max(width, metrics.horizontalAdvance(widest) + padding);
         }
         setColumnWidth(c, width);
+        m_ruleWidths << width;
     }
+    --m_sizing;
+}
+
+int DBGrid::contentWidth(int column) const
+{
+    int width = horizontalHeader()->sectionSizeHint(column);
+    // The rows in view; before the grid is laid out, the first few.
+    const int first = std::max(0, rowAt(0));
+    int last = rowAt(viewport()->height() - 1);
+    if (last < 0)
+        last = std::min(m_model->rowCount(), first + 50) - 1;
+    for (int row = first; row <= last; ++row)
+        width = std::max(width, sizeHintForIndex(m_model->index(row, column)).width());
+    return width;
+}
+
+void DBGrid::fitColumnsToRoom()
+{
+    // A hidden grid is fitted when it shows.
+    if (!isVisible() || m_userSized || m_ruleWidths.size() != m_model->columnCount())
+        return;
+    QList<ColumnRoom> columns;
+    int total = 0;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const int rule = m_ruleWidths[c];
+        columns.append({rule, rule});
+        total += rule;
+    }
+    if (total > viewport()->width()) {
+        // The widest texts seen so far: the columns do not jump as other rows come into view.
+        m_contentWidths.resize(columns.size());
+        for (int c = 0; c < m_model->columnCount(); ++c) {
+            const Field *f = m_model->field(c);
+            if (!f || m_model->column(c).Width >= 0
+                || (f->DataType() != platform::db::ftString && f->DataType() != platform::db::ftMemo))
+                continue;
+            m_contentWidths[c] = std::max(m_contentWidths[c], contentWidth(c));
+            columns[c].content = std::min(columns[c].natural, m_contentWidths[c]);
+        }
+    }
+    const QList<int> widths = fitColumns(columns, viewport()->width());
+    ++m_sizing;
+    for (int c = 0; c < widths.size(); ++c)
+        if (columnWidth(c) != widths[c])
+            setColumnWidth(c, widths[c]);
+    --m_sizing;
+}
+
+void DBGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    fitColumnsToRoom();
+}
+
+void DBGrid::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    fitColumnsToRoom();
 }
 
 void DBGrid::resetModel()
@@ -620,6 +688,7 @@ void DBGrid::resetModel()
     // A closed dataset or a disabled source shows an empty grid.
     m_model->setDataSet(m_link->Active() ? m_link->GetDataSet() : nullptr);
     applyColumnWidths();
+    fitColumnsToRoom();
     --m_syncing;
     syncCurrent();
 }

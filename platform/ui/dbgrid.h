@@ -152,6 +152,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     class Link;
@@ -169,6 +171,10 @@ private:
     bool canEdit() const;
     void applyOptions();
     void applyColumnWidths();
+    // Where the columns reach past the grid's width, text columns at their rule's width give up
+    // what their title and the rows shown do not need (until the user sizes a column himself).
+    void fitColumnsToRoom();
+    int contentWidth(int column) const;
     // Puts the view on the dataset's current row.
     void syncCurrent();
     void updateIndicator();
@@ -203,6 +209,11 @@ private:
     Pending m_pending;
     QPersistentModelIndex m_pressed;
     QString m_columnsApplied;
+    // The widths the column rule gave, the widest texts seen, whether the user has sized a column.
+    QList<int> m_ruleWidths;
+    QList<int> m_contentWidths;
+    bool m_userSized = false;
+    int m_sizing = 0;
     int m_lastColumn = 0;
 };
 

@@ -161,7 +161,7 @@ void expectColumnsLeaveRoom(platform::ui::DBGrid *grid)
     SCOPED_TRACE(grid->objectName().toStdString());
     QApplication::processEvents();
     QHeaderView *header = grid->horizontalHeader();
-    if (header->length() <= grid->viewport()->width())
+    if (!grid->isVisible() || header->length() <= grid->viewport()->width())
         return;
     for (int c = 0; c < grid->dataModel()->columnCount(); ++c) {
         const platform::db::Field *f = grid->dataModel()->field(c);

@@ -30,8 +30,8 @@ void expectAllReachable(QWidget *window, QSize screen = QSize(800, 600));
 // On the page shown: no control drawn over another, none smaller than its text needs.
 void expectNothingOverlaps(QWidget *window);
 
-// Where the grid's columns do not fit its width, no text column is wider than its title and
-// the texts of the rows shown.
+// Where a grid shown does not hold its columns, no text column sized by its field is wider than
+// its title and the texts of the rows in view.
 void expectColumnsLeaveRoom(platform::ui::DBGrid *grid);
 
 } // namespace testsupport

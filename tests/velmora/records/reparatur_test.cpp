@@ -13,7 +13,9 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
+#include "platform/ui/dialogparts.h"
 #include "platform/ui/tabs.h"
+#include "support/layoutcheck.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -439,6 +441,21 @@ TEST_F(RecordsTest, DateAndAmountColumnsShowWholeValuesOnTheDemoData)
     EXPECT_GE(dates, 4);
     EXPECT_GE(amounts, 3);
     EXPECT_EQ(messages().count(), 0) << messages().texts().join(u'\n').toStdString();
+}
+
+TEST_F(RecordsTest, OnASmallScreenNoTextColumnPushesTheNextOutOfSight)
+{
+    openRecordWindowsOnTheDemoData();
+    platform::ui::showFramedOnScreen(FMain, QSize(800, 600));
+    for (platform::ui::DBGrid *grid : FMain->findChildren<platform::ui::DBGrid *>())
+        testsupport::expectColumnsLeaveRoom(grid);
+    // The parts window in front: its invoice grid shows the short title beside the firm.
+    platform::ui::DBGrid *invoice = velmora::Feinzelteile->DBGrid2;
+    ASSERT_TRUE(invoice->isVisible());
+    const int last = invoice->dataModel()->columnCount() - 1;
+    ASSERT_EQ(invoice->model()->headerData(last, Qt::Horizontal).toString(), "Kurztitel");
+    EXPECT_LE(invoice->columnViewportPosition(last) + invoice->horizontalHeader()->sectionSizeHint(last),
+        invoice->viewport()->width());
 }
 
 TEST_F(RecordsTest, WithoutTheDatabaseTheWindowsOpenWithTheError)

@@ -4,7 +4,9 @@
 // thread into the result view). Also the peak memory of searching small and large files, the
 // bytes a folder search reads, opening a 200 MB file in the line view against wc -l, and a search
 // with a hit on most lines into the result view against grep writing the same hits to a file,
-// with the longest time the window's event loop did not answer meanwhile.
+// with the longest time the window's event loop did not answer meanwhile. Last, a file of 1 MB of
+// short lines followed by 100 MB of long ones: the open, the first screen and the index's memory
+// against what its line starts need.
 //
 // usage: bench_protokan [folder]   (default: <temp>/protokan-bench, generated when missing)
 
@@ -173,6 +175,35 @@ void generateFile(const QString &path, qint64 bytes, std::uint32_t seed)
     f.write(chunk.data(), static_cast<qint64>(chunk.size()));
 }
 
+// 1 MB of two-byte lines, then lines of 1,000 bytes up to the size.
+void generateShortThenLong(const QString &path, qint64 bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
+    QByteArray shortLines;
+    for (int i = 0; i < (1 << 19); ++i)
+        shortLines += char('0' + i % 10) + QByteArray("\n");
+    f.write(shortLines);
+    QByteArray longLines;
+    for (int i = 0; i < 1000; ++i)
+        longLines += "2024-03-11 12:00:00 INFO [dienst] " + QByteArray(965, char('a' + i % 26)) + '\n';
+    for (qint64 written = shortLines.size(); written < bytes; written += longLines.size())
+        f.write(longLines);
+}
+
+// Resident memory of this process in KB.
+long residentKb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLong() * (::sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
 void ensureFolder(const QString &folder)
 {
     QDir().mkpath(folder);
@@ -287,6 +318,54 @@ long inChild(F f, std::array<double, 4> &results)
     return ru.ru_maxrss;
 }
 
+// A file opened in the line view as the window does: the seconds until the open returned, until
+// the first screen was drawn and until the view had the count, and the line count.
+std::array<double, 4> openInView(const QString &path)
+{
+    platform::ui::LineView view;
+    view.resize(800, 600);
+    warmUp(view);
+    QEventLoop loop;
+    QObject::connect(&view, &platform::ui::LineView::completed, &loop, &QEventLoop::quit);
+    std::array<double, 4> out{};
+    const auto start = std::chrono::steady_clock::now();
+    auto lines = std::make_shared<platform::sys::FileLines>(path);
+    out[0] = seconds(start);
+    view.setSource(lines);
+    view.grab(); // the first screen drawn
+    out[1] = seconds(start);
+    if (!lines->complete())
+        loop.exec(); // until the view has the count, as the window shows it
+    out[2] = seconds(start);
+    lines->waitForComplete();
+    out[3] = double(lines->lineCount());
+    return out;
+}
+
+// A file indexed alone in a child process: the time, the growth of the resident memory while the
+// index is alive and what its line starts need (8 bytes a line).
+struct IndexMemory
+{
+    double seconds = 0;
+    double growthKb = 0;
+    double needKb = 0;
+};
+
+IndexMemory indexAlone(const QString &path)
+{
+    std::array<double, 4> r{};
+    inChild([&](std::array<double, 4> &out) {
+        const long before = residentKb();
+        const auto start = std::chrono::steady_clock::now();
+        platform::sys::FileLines lines(path);
+        lines.waitForComplete();
+        out[0] = seconds(start);
+        out[1] = double(residentKb() - before);
+        out[2] = double(lines.lineCount() + 1) * 8 / 1024;
+    }, r);
+    return {r[0], r[1], r[2]};
+}
+
 // Peak resident memory in KB of a child process that searches one path (file or folder).
 long peakMemoryKb(const QString &path, bool folder)
 {
@@ -361,42 +440,45 @@ int main(int argc, char **argv)
         generateFile(single, 200LL * 1000 * 1000, 99);
     }
     const QByteArray singleName = QFile::encodeName(single);
-    double wc = 1e9, firstScreen = 1e9, counted = 1e9, indexed = 1e9, lineCount = 0;
+    double wc = 1e9, firstScreen = 1e9, counted = 1e9, indexed = 1e9, lineCount = 0, indexGrowth = 0, indexNeed = 0;
     long wcPeak = 0, viewPeak = 0;
     for (int i = 0; i < 3; ++i) {
         wc = std::min(wc, timeCommand({"wc", "-l", singleName.constData()}, &wcPeak));
-        viewPeak = inChild([&](std::array<double, 4> &out) {
-            platform::ui::LineView view;
-            view.resize(800, 600);
-            warmUp(view);
-            QEventLoop loop;
-            QObject::connect(&view, &platform::ui::LineView::completed, &loop, &QEventLoop::quit);
-            const auto start = std::chrono::steady_clock::now();
-            auto lines = std::make_shared<platform::sys::FileLines>(single);
-            view.setSource(lines);
-            view.grab(); // the first screen drawn
-            out[0] = seconds(start);
-            if (!lines->complete())
-                loop.exec(); // until the view has the count, as the window shows it
-            out[1] = seconds(start);
-            lines->waitForComplete();
-            out[2] = double(lines->lineCount());
-        }, r);
-        firstScreen = std::min(firstScreen, r[0]);
-        counted = std::min(counted, r[1]);
-        lineCount = r[2];
-        inChild([&](std::array<double, 4> &out) {
-            const auto start = std::chrono::steady_clock::now();
-            platform::sys::FileLines lines(single);
-            lines.waitForComplete();
-            out[0] = seconds(start);
-        }, r);
-        indexed = std::min(indexed, r[0]);
+        viewPeak = inChild([&](std::array<double, 4> &out) { out = openInView(single); }, r);
+        firstScreen = std::min(firstScreen, r[1]);
+        counted = std::min(counted, r[2]);
+        lineCount = r[3];
+        const IndexMemory m = indexAlone(single);
+        indexed = std::min(indexed, m.seconds);
+        indexGrowth = m.growthKb;
+        indexNeed = m.needKb;
     }
     std::printf("200 MB file, %.0f lines: first screen %.3f s (target <= 0.2), line count shown %.3f s "
                 "(index alone %.3f s), wc -l %.3f s, ratio %.2f (target <= 2)\n", lineCount, firstScreen, counted,
                 indexed, wc, counted / wc);
-    std::printf("peak memory: view %ld KB (target < 65536), wc -l %ld KB\n", viewPeak, wcPeak);
+    std::printf("peak memory: view %ld KB (target < 65536), wc -l %ld KB; index %.0f KB resident for %.0f KB of line "
+                "starts\n", viewPeak, wcPeak, indexGrowth, indexNeed);
+
+    // 1 MB of short lines, then 100 MB of long ones: what the window waits for and what the index
+    // keeps resident.
+    const QString mixed = folder + "-einzeln/kurz-lang.log";
+    const qint64 mixedBytes = 101LL * 1000 * 1000;
+    if (QFileInfo(mixed).size() < mixedBytes) {
+        std::printf("generating %s (101 MB)\n", qPrintable(mixed));
+        generateShortThenLong(mixed, mixedBytes);
+    }
+    double mixedOpen = 1e9, mixedScreen = 1e9, mixedLines = 0;
+    IndexMemory mixedIndex;
+    for (int i = 0; i < 3; ++i) {
+        inChild([&](std::array<double, 4> &out) { out = openInView(mixed); }, r);
+        mixedOpen = std::min(mixedOpen, r[0]);
+        mixedScreen = std::min(mixedScreen, r[1]);
+        mixedLines = r[3];
+        mixedIndex = indexAlone(mixed);
+    }
+    std::printf("short-then-long file, %.0f lines: open %.3f s, first screen %.3f s; index %.0f KB resident for "
+                "%.0f KB of line starts (%.2fx, target <= 2)\n", mixedLines, mixedOpen, mixedScreen,
+                mixedIndex.growthKb, mixedIndex.needKb, mixedIndex.growthKb / mixedIndex.needKb);
 
     // A hit on most lines into the result view, against grep writing the same hits to a file.
     double dense = 1e9, denseGrep = 1e9, hits = 0, gap = 0, resultBytes = 0;

@@ -24,8 +24,8 @@ namespace {
 constexpr std::size_t ChunkSize = 1 << 20;
 constexpr std::size_t BlockSize = 2 << 20;
 constexpr std::size_t FirstBlockSize = 64 << 10;
-// The most line starts reserved ahead (the index still grows past it when a file has more).
-constexpr std::size_t MaxReserved = std::size_t(1) << 25;
+// The most line starts given address space at the open (the index grows past it when needed).
+constexpr std::int64_t MaxReserved = 1 << 24;
 
 std::size_t preadSome(int fd, char *into, std::size_t size, std::int64_t offset)
 {
@@ -75,8 +75,18 @@ FileLines::FileLines(const QString &path, std::int64_t syncBytes) : m_path(path)
         ::close(m_fd);
         throw EInOutError(inOutErrorText(ENOENT));
     }
-    m_starts.push_back(0);
-    indexRange(std::max<std::int64_t>(syncBytes, 1));
+    try {
+        // Address space for a start every 8 bytes of the file as it is now, up to 128 MB; more
+        // when needed.
+        struct stat st {};
+        const std::int64_t size = ::fstat(m_fd, &st) == 0 ? st.st_size : 0;
+        m_starts.reserveMore(std::size_t(std::clamp<std::int64_t>(size / 8, 0, MaxReserved)) + 1);
+        m_starts.push(0);
+        indexRange(std::max<std::int64_t>(syncBytes, 1));
+    } catch (...) {
+        ::close(m_fd);
+        throw;
+    }
     if (!m_complete.load())
         m_thread = std::thread([this] { run(); });
 }
@@ -127,7 +137,8 @@ void FileLines::indexRange(std::int64_t limit)
                 // A last line without a line end counts.
                 if (m_scanned > m_starts.back()) {
                     m_longest = std::max<qsizetype>(m_longest, m_scanned - m_starts.back());
-                    m_starts.push_back(m_scanned);
+                    m_starts.reserveMore(1);
+                    m_starts.push(m_scanned);
                 }
                 if (!m_validator.finish())
                     m_utf8 = false;
@@ -140,36 +151,64 @@ void FileLines::indexRange(std::int64_t limit)
         // left open by the chunk before, or keeps the text valid.
         if (m_utf8.load() && !m_validator.feed(p, isAscii(p, n) ? 1 : qsizetype(n)))
             m_utf8 = false;
-        indexChunk(p, n);
+        const std::size_t added = indexChunk(p, n);
+        // In the background the pages that the next chunk will likely fill are made resident in
+        // one call (never more than the index holds already); the window's thread only writes.
+        if (limit < 0)
+            m_starts.prepare(std::min(added, m_starts.size()));
     }
 }
 
-// Adds the line starts of the next n bytes of the file.
-void FileLines::indexChunk(const char *p, std::size_t n)
+// Adds the line starts of the next n bytes of the file; gives how many.
+std::size_t FileLines::indexChunk(const char *p, std::size_t n)
 {
     std::lock_guard lock(m_mutex);
+    m_starts.reserveMore(n); // a line end at every byte at most
+    const std::size_t before = m_starts.size();
     const std::int64_t base = m_scanned;
     std::int64_t last = m_starts.back();
     qsizetype longest = m_longest;
     const auto lineEnd = [&](std::size_t at) {
         const std::int64_t start = base + std::int64_t(at) + 1;
         longest = std::max<qsizetype>(longest, start - 1 - last);
-        m_starts.push_back(start);
+        m_starts.push(start);
         last = start;
     };
     for (const char *q = p; (q = static_cast<const char *>(std::memchr(q, '\n', std::size_t(p + n - q)))); ++q)
         lineEnd(std::size_t(q - p));
     m_longest = longest;
     m_scanned += std::int64_t(n);
-    if (base == 0) {
-        // The index is sized for the whole file from the density of lines in its first chunk.
-        struct stat st {};
-        if (::fstat(m_fd, &st) == 0 && st.st_size > m_scanned) {
-            const double perByte = double(m_starts.size()) / double(m_scanned);
-            const double expected = perByte * double(st.st_size) * 1.05 + 1024;
-            m_starts.reserve(std::size_t(std::min(expected, double(MaxReserved))));
-            populate(m_starts.data() + m_starts.size(), (m_starts.capacity() - m_starts.size()) * sizeof(std::int64_t));
-        }
+    return m_starts.size() - before;
+}
+
+FileLines::Starts::~Starts()
+{
+    if (m_data)
+        ::munmap(m_data, m_capacity * sizeof(std::int64_t));
+}
+
+void FileLines::Starts::reserveMore(std::size_t n)
+{
+    if (n <= m_capacity - m_size)
+        return;
+    const auto page = std::size_t(::sysconf(_SC_PAGESIZE));
+    const std::size_t wanted = std::max(m_size + n, 2 * m_capacity) * sizeof(std::int64_t);
+    const std::size_t bytes = (wanted + page - 1) / page * page;
+    void *p = m_data ? ::mremap(m_data, m_capacity * sizeof(std::int64_t), bytes, MREMAP_MAYMOVE)
+                     : ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    m_data = static_cast<std::int64_t *>(p);
+    m_capacity = bytes / sizeof(std::int64_t);
+}
+
+void FileLines::Starts::prepare(std::size_t n)
+{
+    const std::size_t from = std::max(m_prepared, m_size);
+    const std::size_t to = std::min(m_size + n, m_capacity);
+    if (to > from) {
+        populate(m_data + from, (to - from) * sizeof(std::int64_t));
+        m_prepared = to;
     }
 }
 
@@ -346,7 +385,8 @@ void LineStore::appendLocked(std::string_view bytes)
         m_blocks.emplace_back(nextBlockSize(bytes.size()));
         m_used = 0;
     }
-    std::memcpy(m_blocks.back().data() + m_used, bytes.data(), bytes.size());
+    if (!bytes.empty())
+        std::memcpy(m_blocks.back().data() + m_used, bytes.data(), bytes.size());
     pushSpan({std::uint32_t(m_blocks.size() - 1), std::uint32_t(m_used), std::uint32_t(bytes.size())});
     m_used += bytes.size();
     m_longest = std::max(m_longest, qsizetype(bytes.size()));

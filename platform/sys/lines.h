@@ -76,13 +76,40 @@ public:
 
 private:
     void indexRange(std::int64_t limit);
-    void indexChunk(const char *p, std::size_t n);
+    std::size_t indexChunk(const char *p, std::size_t n);
     void run();
+
+    // Line starts in address space reserved ahead; a page becomes resident when a start is
+    // written into it. Growing moves the pages, never copies them.
+    class Starts
+    {
+    public:
+        Starts() = default;
+        ~Starts();
+        Starts(const Starts &) = delete;
+        Starts &operator=(const Starts &) = delete;
+        std::size_t size() const { return m_size; }
+        std::int64_t operator[](std::size_t i) const { return m_data[i]; }
+        std::int64_t back() const { return m_data[m_size - 1]; }
+        // Makes room for n more starts (std::bad_alloc when there is no address space left).
+        void reserveMore(std::size_t n);
+        // Adds a start in the room made.
+        void push(std::int64_t start) { m_data[m_size++] = start; }
+        // Makes the pages of the next n starts (as far as there is room) resident in one call
+        // instead of a fault for each page.
+        void prepare(std::size_t n);
+
+    private:
+        std::int64_t *m_data = nullptr;
+        std::size_t m_size = 0;
+        std::size_t m_capacity = 0;
+        std::size_t m_prepared = 0; // starts whose pages are resident
+    };
 
     QString m_path;
     int m_fd = -1;
     mutable std::mutex m_mutex;
-    std::vector<std::int64_t> m_starts; // start of each complete line, then the end of the last
+    Starts m_starts; // start of each complete line, then the end of the last
     std::int64_t m_scanned = 0;         // bytes looked at so far
     qsizetype m_longest = 0;
     std::atomic<bool> m_utf8{true};

@@ -35,6 +35,15 @@ QStringList allLines(const platform::sys::LineSource &source)
     return out;
 }
 
+// Resident memory of this process.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(1).toLongLong() * ::sysconf(_SC_PAGESIZE);
+}
+
 } // namespace
 
 TEST(FileLines, LineEndsAndEncodings)
@@ -84,6 +93,48 @@ TEST(FileLines, IndexesInTheBackgroundAndStaysReadable)
     EXPECT_EQ(lines.line(20001), "");
     EXPECT_EQ(lines.line(0, 3), "Zei");
     EXPECT_EQ(lines.longestLine(), 11);
+}
+
+// The index keeps resident about what its line starts need (8 bytes a line), however the length
+// of the lines changes along the file.
+TEST(FileLines, IndexMemoryFollowsTheLines)
+{
+    struct Case
+    {
+        const char *name;
+        int shortLines; // "x\n" at the start
+        int longLines;  // then lines of 1,000 bytes
+        int emptyLines; // then "\n" alone
+    };
+    const Case cases[] = {
+        {"1 MB of short lines, then 7 MB of long ones", 1 << 19, 7000, 0},
+        {"more lines than the file's size promised at the open", 0, 100, 3 << 20},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath("gemischt.log");
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            const QByteArray shortLine("x\n"), longLine(QByteArray(999, 'a') + '\n');
+            QByteArray piece;
+            for (int i = 0; i < c.shortLines; ++i)
+                piece += shortLine;
+            for (int i = 0; i < c.longLines; ++i)
+                piece += longLine;
+            f.write(piece);
+            f.write(QByteArray(c.emptyLines, '\n'));
+        }
+        const qint64 before = residentBytes();
+        FileLines lines(path);
+        lines.waitForComplete();
+        const qint64 lineCount = c.shortLines + c.longLines + c.emptyLines;
+        ASSERT_EQ(lines.lineCount(), lineCount);
+        EXPECT_EQ(lines.line(lineCount - 1), c.emptyLines ? "" : QString(999, u'a'));
+        const qint64 need = (lineCount + 1) * 8;
+        EXPECT_LT(residentBytes() - before, 2 * need);
+    }
 }
 
 TEST(FileLines, ShrunkOrRemovedFileGivesNoForeignBytes)

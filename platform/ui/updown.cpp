@@ -136,7 +136,9 @@ void UpDown::Click(UDBtnType button)
 
 bool UpDown::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_associate && m_arrowKeys && event->type() == QEvent::KeyPress) {
+    // The edit is looked at for key presses only: events of an edit being destroyed (no longer
+    // a QLineEdit) pass by.
+    if (event->type() == QEvent::KeyPress && m_arrowKeys && watched == m_associate) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
             if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {

@@ -6,6 +6,18 @@
 
 #include <gtest/gtest.h>
 
+// For the sanitizer build. An exception that a test lets escape through Qt's own frames (built
+// without clean-ups) skips the guard pointers there, so their shared count is never freed.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n";
+}
+
+extern "C" const char *__ubsan_default_options()
+{
+    return "print_stacktrace=1";
+}
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -385,9 +385,11 @@ public:
             // A click on something that takes no focus (a navigator button): the editor keeps
             // its text and takes the focus back.
             if (focusToContainer(editor, reason)) {
-                QTimer::singleShot(0, editor, [w = editor] {
+                QTimer::singleShot(0, m_grid, [g = m_grid, w = editor] {
                     if (w)
                         w->setFocus(Qt::OtherFocusReason);
+                    else if (QWidget *now = QApplication::focusWidget(); now && now->isAncestorOf(g))
+                        g->setFocus(Qt::OtherFocusReason); // the cell went meanwhile (a post)
                 });
                 return true;
             }
@@ -406,6 +408,11 @@ public:
             if (w && w == editor && mods == Qt::NoModifier && !popupOpen
                 && (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Tab || k == Qt::Key_Backtab)) {
                 emit commitData(w);
+                // Refused: the cell stays open with its text, and the key moves nothing.
+                if (m_grid->m_commitFailed) {
+                    m_grid->m_commitFailed = false;
+                    return true;
+                }
                 emit closeEditor(w, k == Qt::Key_Tab       ? QAbstractItemDelegate::EditNextItem
                                     : k == Qt::Key_Backtab ? QAbstractItemDelegate::EditPreviousItem
                                                            : QAbstractItemDelegate::SubmitModelCache);
@@ -508,9 +515,11 @@ void DBGrid::applyOptions()
                                                                         : QHeaderView::Fixed);
     const bool editable = (m_options & dgEditing) && !(m_options & dgRowSelect) && !m_readOnly;
     m_model->setEditable(editable);
-    setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                   | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
-                             : QAbstractItemView::NoEditTriggers);
+    // A click on the current cell opens its editor at once (mouseReleaseEvent): Qt's own waits for
+    // the double-click time and meanwhile takes typed keys for a search that moves the row.
+    setEditTriggers(editable
+            ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+            : QAbstractItemView::NoEditTriggers);
     viewport()->update();
 }
 
@@ -684,6 +693,10 @@ void DBGrid::resetModel()
         return;
     }
     m_needReset = false;
+    // A cell still open goes with the rows it stood in (its text is handed in or dropped by now);
+    // the keyboard stays in the grid.
+    if (QWidget *open = m_delegate->editor)
+        closeEditor(open, QAbstractItemDelegate::NoHint);
     ++m_syncing;
     // A closed dataset or a disabled source shows an empty grid.
     m_model->setDataSet(m_link->Active() ? m_link->GetDataSet() : nullptr);
@@ -911,6 +924,7 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
 void DBGrid::mousePressEvent(QMouseEvent *event)
 {
     m_pressed = indexAt(event->position().toPoint());
+    m_pressedCurrent = m_pressed.isValid() && m_pressed == currentIndex();
     QTableView::mousePressEvent(event);
 }
 
@@ -922,6 +936,9 @@ void DBGrid::mouseReleaseEvent(QMouseEvent *event)
         return;
     const QModelIndex index = indexAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton && index.isValid() && index == m_pressed) {
+        if (m_pressedCurrent && index == currentIndex() && state() != EditingState
+            && event->modifiers() == Qt::NoModifier && (m_model->flags(index) & Qt::ItemIsEditable))
+            edit(index);
         const int column = index.column();
         guarded([&] { emit OnCellClick(column); });
     }
@@ -941,11 +958,13 @@ void DBGrid::onFocusChanged(QWidget *old, QWidget *now)
         return;
     const bool wasInside = old == this || isAncestorOf(old);
     const bool isInside = now == this || isAncestorOf(now);
-    // Popups (a drop-down of an editor) and other windows do not count as leaving.
-    if (!wasInside || isInside || now->window() != window())
+    // Popups (a drop-down of an editor) and other windows do not count as leaving, nor does the
+    // window or MDI window holding the grid, which a click on a control taking no focus focuses.
+    if (!wasInside || isInside || now->window() != window() || now->isAncestorOf(this))
         return;
     DataSet *ds = dataSet();
-    if (ds && ds->State() == platform::db::dsInsert && !ds->Modified() && !m_pending.isSet())
+    // A cell still open holds typed text: the row is not untouched.
+    if (ds && ds->State() == platform::db::dsInsert && !ds->Modified() && !m_pending.isSet() && !m_delegate->editor)
         guarded([&] { ds->Cancel(); });
 }
 

@@ -3,11 +3,13 @@
 //
 // The grid follows the dataset's current row and moves it: choosing another row moves the
 // dataset, which posts a changed row first and drops an untouched new one; a post that fails
-// keeps the user on the row with the message. Editing in place: the first change puts the
-// dataset into edit state; Boolean fields are check boxes; a field's edit mask gives a masked
-// editor, a column's pick list a drop-down; a text the field cannot take shows the conversion
-// error and keeps the row in edit with the text. Insert inserts, Ctrl+Del deletes (after
-// "Datensatz löschen?" with dgConfirmDelete), Escape cancels the edit.
+// keeps the user on the row with the message. Editing in place: typing or a click on the current
+// cell opens its editor, the first change puts the dataset into edit state; Boolean fields are
+// check boxes; a field's edit mask gives a masked editor, a column's pick list a drop-down; a text
+// the field cannot take shows the conversion error once, whichever way the cell is left, and keeps
+// the cell open in its row with the text. A post hands in the open cell's text first. Insert
+// inserts, Ctrl+Del deletes (after "Datensatz löschen?" with dgConfirmDelete), Escape cancels the
+// edit.
 
 #include "platform/db/datasource.h"
 
@@ -208,6 +210,7 @@ private:
     bool m_commitFailed = false;
     Pending m_pending;
     QPersistentModelIndex m_pressed;
+    bool m_pressedCurrent = false;
     QString m_columnsApplied;
     // The widths the column rule gave, the widest texts seen, whether the user has sized a column.
     QList<int> m_ruleWidths;

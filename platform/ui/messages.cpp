@@ -81,6 +81,11 @@ MessageService &messageService()
     return g_service ? *g_service : g_boxService;
 }
 
+MessageService &boxMessageService()
+{
+    return g_boxService;
+}
+
 void setMessageService(MessageService *service)
 {
     g_service = service;

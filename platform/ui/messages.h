@@ -20,6 +20,8 @@ public:
 
 // The service in force (a QMessageBox-based one unless a test installed its own).
 MessageService &messageService();
+// The QMessageBox-based service, whatever is installed.
+MessageService &boxMessageService();
 // Installs a service (not owned); nullptr returns to the default one.
 void setMessageService(MessageService *service);
 

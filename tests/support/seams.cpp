@@ -12,12 +12,15 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +104,66 @@ MsgResult MessageDouble::show(const QString &text, MsgIcon icon, MsgButtons butt
     m_messages.append({text, icon, buttons,
                        caption.isEmpty() ? platform::ui::applicationTitle() : caption, result});
     return result;
+}
+
+// ---- real message boxes ----
+
+RealMessageBoxes::RealMessageBoxes()
+{
+    platform::ui::setMessageService(this);
+}
+
+RealMessageBoxes::~RealMessageBoxes()
+{
+    platform::ui::setMessageService(&g_messages);
+}
+
+MsgResult RealMessageBoxes::show(const QString &text, MsgIcon icon, MsgButtons buttons, const QString &caption)
+{
+    const MsgResult answer = g_messages.show(text, icon, buttons, caption);
+    const auto role = [](MsgResult r) {
+        switch (r) {
+        case MsgResult::Ok:
+            return QMessageBox::AcceptRole;
+        case MsgResult::Cancel:
+            return QMessageBox::RejectRole;
+        case MsgResult::Yes:
+            return QMessageBox::YesRole;
+        case MsgResult::No:
+            return QMessageBox::NoRole;
+        }
+        return QMessageBox::InvalidRole;
+    }(answer);
+    QTimer answering;
+    answering.setInterval(5);
+    int ticks = 0;
+    QObject::connect(&answering, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || box->text() != text)
+            return;
+        // Answered once it holds the activation (after a second in any case).
+        if (!box->isActiveWindow() && ++ticks < 200)
+            return;
+        for (QAbstractButton *b : box->buttons()) {
+            if (box->buttonRole(b) == role) {
+                answering.stop();
+                b->click();
+                return;
+            }
+        }
+    });
+    answering.start();
+    const QPointer<QWidget> before = QApplication::activeWindow();
+    const MsgResult shown = platform::ui::boxMessageService().show(text, icon, buttons, caption);
+    // The window manager gives the activation back to the window below, later, from the event
+    // loop; the offscreen platform has none to do it.
+    QTimer::singleShot(0, [before] {
+        if (before && before->isVisible() && !QApplication::activeWindow())
+            before->activateWindow();
+    });
+    if (shown != answer)
+        ADD_FAILURE() << "the message box \"" << text.toStdString() << "\" was not answered as scripted";
+    return shown;
 }
 
 // ---- modal dialogs ----

@@ -63,6 +63,22 @@ private:
     std::deque<Scripted> m_script;
 };
 
+// While it exists, every message is shown as the real message box (modal, a window of its own
+// that takes the activation) and answered by a timer once the box is the active window, as a
+// user answers it: questions with the answer scripted in messages(), which records every message
+// as usual; a plain message with OK. For paths where the box taking and giving back the
+// activation matters (an editor left with a bad value).
+class RealMessageBoxes : public platform::ui::MessageService
+{
+public:
+    RealMessageBoxes();
+    ~RealMessageBoxes() override;
+    RealMessageBoxes(const RealMessageBoxes &) = delete;
+    RealMessageBoxes &operator=(const RealMessageBoxes &) = delete;
+
+    MsgResult show(const QString &text, MsgIcon icon, MsgButtons buttons, const QString &caption) override;
+};
+
 // Runs queued handlers instead of a modal loop. The dialog is shown (so its show handlers run),
 // the handler fills it in and returns the result; a dialog still open afterwards is closed with
 // that result. A modal dialog with no handler queued fails the test and gives Rejected.

@@ -2,6 +2,7 @@
 // place, posting on row change, cancel, insert, delete, bad input; the database checked after.
 #include "dbfixture.h"
 
+#include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
@@ -15,8 +16,11 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -327,12 +331,143 @@ TEST_F(Grid, ABadTextLeftForAnotherCellOfItsRowComesBackOnce)
     key(Qt::Key_Down);
     settle();
     settle();
-    EXPECT_EQ(messages().count(), 2) << "each hand-in that failed, once";
+    EXPECT_EQ(messages().count(), 3) << "each way out refused, once";
     EXPECT_EQ(m_fahrzeug->State(), dsEdit);
     EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 1));
     auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     ASSERT_TRUE(editor) << "the date cell is open again and keeps the focus";
     EXPECT_TRUE(editor->text().contains("7"));
+}
+
+// Every way out of a cell holding a text its field cannot take, with the real message box taking
+// the activation while it is open: one message, the cell open again in its own row with the text.
+TEST_F(Grid, ABadCellStaysOpenWithItsTextOnEveryWayOut)
+{
+    testsupport::RealMessageBoxes boxes;
+    grid->addColumn("Fahrzeug");
+    grid->addColumn("Kaufdatum");
+    grid->addColumn("Stunden");
+    start();
+    enum Way { Tab, ShiftTab, Enter, Up, Down, OtherCellOfTheRow, OtherRow, OtherControl };
+    for (Way way : {Tab, ShiftTab, Enter, Up, Down, OtherCellOfTheRow, OtherRow, OtherControl}) {
+        SCOPED_TRACE(int(way));
+        messages().clear();
+        click(1, 1);
+        type("xx");
+        switch (way) {
+        case Tab:
+            key(Qt::Key_Tab);
+            break;
+        case ShiftTab:
+            key(Qt::Key_Backtab, Qt::ShiftModifier);
+            break;
+        case Enter:
+            key(Qt::Key_Return);
+            break;
+        case Up:
+            key(Qt::Key_Up);
+            break;
+        case Down:
+            key(Qt::Key_Down);
+            break;
+        case OtherCellOfTheRow:
+            click(1, 2);
+            break;
+        case OtherRow:
+            click(2, 0);
+            break;
+        case OtherControl:
+            QTest::mouseClick(elsewhere, Qt::LeftButton);
+            break;
+        }
+        QTest::qWait(100);
+        EXPECT_EQ(messages().count(), 1) << messages().texts().join('\n').toStdString();
+        EXPECT_EQ(m_fahrzeug->State(), dsEdit);
+        EXPECT_EQ(m_fahrzeug->RecNo(), 2);
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1));
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_TRUE(editor && grid->isAncestorOf(editor)) << "the cell is open again";
+        EXPECT_EQ(editor->text(), "xx");
+        EXPECT_TRUE(grid->visualRect(grid->currentIndex()).contains(editor->geometry().center())) << "in its own row";
+        EXPECT_EQ(shown(2, 0), "HH-ZB 103");
+        key(Qt::Key_Escape);
+        key(Qt::Key_Escape);
+        settle();
+        EXPECT_EQ(m_fahrzeug->State(), dsBrowse);
+    }
+    EXPECT_EQ(scalar("select Kaufdatum from Fahrzeug where Id = 2"), "2005-07-01 00:00:00");
+}
+
+// A navigator in an MDI window. A click into the current cell opens its editor; "+" closes it, and
+// the keyboard stays in the grid for the new row. A click on a button that takes no focus may hand
+// the focus to the MDI window: that is no leaving of the grid, the new row typed into is posted
+// with its text, and the keyboard is in the grid again afterwards.
+TEST_F(Grid, TheNavigatorsPostInAnMdiWindowStoresTheTextOfANewRow)
+{
+    QMdiArea area;
+    auto *panel = new QWidget;
+    auto *box = new QVBoxLayout(panel);
+    auto *navigator = makeFlatNavigator(panel, "DBNavigator1", AllNavButtons, m_source);
+    grid = new DBGrid;
+    grid->addColumn("Fahrzeug");
+    box->addWidget(navigator);
+    box->addWidget(grid);
+    grid->setDataSource(m_source);
+    m_fahrzeug->Open();
+    area.addSubWindow(panel)->show();
+    area.resize(640, 480);
+    area.show();
+    QApplication::setActiveWindow(&area);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    click(0, 0);
+    click(0, 0);
+    ASSERT_NE(QApplication::focusWidget(), grid) << "the cell is open";
+    QTest::mouseClick(navigator->button(nbInsert), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(m_fahrzeug->State(), dsInsert);
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    type("HH-ZB 104");
+    QTest::mouseClick(navigator->button(nbPost), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(messages().count(), 0) << messages().texts().join('\n').toStdString();
+    EXPECT_EQ(m_fahrzeug->State(), dsBrowse);
+    EXPECT_EQ(scalar("select count(*) from Fahrzeug where Fahrzeug = 'HH-ZB 104'"), 1);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    m_fahrzeug->Close();
+}
+
+// A menu entry that posts, chosen while a cell is open: the menu takes the keyboard for a moment,
+// which is no leaving; the post takes the cell's text.
+TEST_F(Grid, AMenuEntryThatPostsTakesTheTextOfTheOpenCell)
+{
+    QMainWindow window;
+    auto *central = new QWidget;
+    auto *box = new QVBoxLayout(central);
+    grid = new DBGrid;
+    grid->addColumn("Fahrzeug");
+    box->addWidget(grid);
+    window.setCentralWidget(central);
+    QMenu *menu = window.menuBar()->addMenu("&Datei");
+    QAction *save = menu->addAction("&Speichern");
+    QObject::connect(save, &QAction::triggered, [this] { guarded([this] { m_fahrzeug->Post(); }); });
+    grid->setDataSource(m_source);
+    m_fahrzeug->Open();
+    window.resize(640, 480);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    click(1, 0);
+    type("LKW 9");
+    ASSERT_TRUE(grid->isAncestorOf(QApplication::focusWidget()));
+    QTest::mouseClick(
+        window.menuBar(), Qt::LeftButton, {}, window.menuBar()->actionGeometry(menu->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(save).center());
+    settle();
+    EXPECT_EQ(messages().count(), 0) << messages().texts().join('\n').toStdString();
+    EXPECT_EQ(m_fahrzeug->State(), dsBrowse);
+    EXPECT_EQ(scalar("select Fahrzeug from Fahrzeug where Id = 2"), "LKW 9");
+    m_fahrzeug->Close();
 }
 
 TEST_F(Grid, PostThatFailsKeepsTheUserOnTheRow)

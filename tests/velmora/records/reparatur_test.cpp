@@ -24,7 +24,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 
 using namespace velmoratest;
 using platform::ui::MsgButtons;
@@ -498,36 +497,15 @@ TEST_F(RecordsTest, PartsDialogStaysOpenOnAnAmountThatDoesNotConvert)
     EXPECT_DOUBLE_EQ(amount(scalar("SELECT Betrag FROM Reparaturen WHERE Id = 1")), 10.0);
 }
 
-namespace {
-
-// A message box as a user sees it: its own window takes the activation while it is open.
-struct WindowedMessages : platform::ui::MessageService
-{
-    QStringList texts;
-    MsgResult show(const QString &text, MsgIcon, MsgButtons, const QString &) override
-    {
-        texts << text;
-        QWidget *before = QApplication::activeWindow();
-        QDialog box(before);
-        QTimer::singleShot(20, &box, &QDialog::accept);
-        box.exec();
-        if (before)
-            QApplication::setActiveWindow(before);
-        return MsgResult::Ok;
-    }
-};
-
-} // namespace
-
+// Every way out of a bad cell, with the real message box holding the activation while it is open.
 TEST_F(RecordsTest, CategoryGridKeepsABadReiheInEditWithItsMessageAndSavesNothing)
 {
-    WindowedMessages boxes;
-    platform::ui::setMessageService(&boxes);
+    testsupport::RealMessageBoxes boxes;
     start();
-    enum Leave { Enter, ClickOtherRow, NavigatorPost, CloseDialog };
-    for (Leave leave : {Enter, ClickOtherRow, NavigatorPost, CloseDialog}) {
+    enum Leave { Tab, ShiftTab, Enter, Down, ClickOtherRow, NavigatorPost, CloseDialog };
+    for (Leave leave : {Tab, ShiftTab, Enter, Down, ClickOtherRow, NavigatorPost, CloseDialog}) {
         SCOPED_TRACE(int(leave));
-        boxes.texts.clear();
+        messages().clear();
         modals().expect(
             [&](QDialog *d) {
                 auto *dialog = qobject_cast<velmora::TFkategorie *>(d);
@@ -541,6 +519,7 @@ TEST_F(RecordsTest, CategoryGridKeepsABadReiheInEditWithItsMessageAndSavesNothin
                         QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
                 };
                 QApplication::setActiveWindow(d);
+                EXPECT_TRUE(QTest::qWaitForWindowActive(d));
                 grid->setFocus();
                 QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell(1, 0));
                 QTest::mouseClick(dialog->DBNavigator1->button(platform::ui::nbInsert), Qt::LeftButton);
@@ -549,8 +528,17 @@ TEST_F(RecordsTest, CategoryGridKeepsABadReiheInEditWithItsMessageAndSavesNothin
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                 type("x");
                 switch (leave) {
+                case Tab:
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                    break;
+                case ShiftTab:
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+                    break;
                 case Enter:
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                    break;
+                case Down:
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
                     break;
                 case ClickOtherRow:
                     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell(3, 0));
@@ -562,13 +550,15 @@ TEST_F(RecordsTest, CategoryGridKeepsABadReiheInEditWithItsMessageAndSavesNothin
                     d->close();
                     break;
                 }
-                QTest::qWait(50);
-                EXPECT_EQ(boxes.texts, QStringList{"'x' ist kein gültiger Integerwert"});
+                QTest::qWait(100);
+                EXPECT_EQ(messages().texts(), QStringList{"'x' ist kein gültiger Integerwert"});
                 EXPECT_TRUE(d->isVisible());
                 EXPECT_EQ(dialog->Table1->State(), platform::db::dsInsert);
                 EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1));
                 auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
                 EXPECT_TRUE(editor && editor->text() == "x") << "the cell is open again with what was typed";
+                EXPECT_TRUE(editor && grid->visualRect(grid->currentIndex()).contains(editor->geometry().center()))
+                    << "in its own row";
                 EXPECT_EQ((QStringList{shown(0, 0), shown(1, 0), shown(2, 0), shown(3, 0)}),
                     (QStringList{"Motor", "Auspuff", "Getriebe", "Bremse"}));
                 EXPECT_EQ(scalar("SELECT count(*) FROM Tkategorie").toInt(), 3);
@@ -587,5 +577,4 @@ TEST_F(RecordsTest, CategoryGridKeepsABadReiheInEditWithItsMessageAndSavesNothin
             "Motor:1,Getriebe:2,Bremse:3,Auspuff:4");
         exec("DELETE FROM Tkategorie WHERE Typname = 'Auspuff'");
     }
-    platform::ui::setMessageService(&messages());
 }

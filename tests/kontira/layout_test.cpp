@@ -26,7 +26,7 @@
 
 using namespace kontiratest;
 using kontira::Fmain;
-using testsupport::expectAllReachable;
+using testsupport::expectAllUsable;
 using testsupport::modals;
 
 namespace {
@@ -71,22 +71,22 @@ TEST_F(KontiraTest, EveryWindowIsUsableOnAScreenOf800By600)
     EXPECT_GE(status->contentsRect().width(), status->fontMetrics().horizontalAdvance(status->text()));
 
     // The main window with its status bar on the screen.
-    expectAllReachable(Fmain);
+    expectAllUsable(Fmain);
     EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(Fmain->frameGeometry()));
 
     // The job window in both modes, and the place chooser it opens.
     kontira::TFContainer *jobs = kontira::FContainer;
     ASSERT_TRUE(jobs);
     EXPECT_EQ(jobs->Modus->Text(), "Ansicht");
-    expectAllReachable(jobs);
+    expectAllUsable(jobs);
     expectLabelsBeside(jobs, jobs->PageControl1);
     jobs->Modus->setFocus();
     QTest::keyClick(jobs->Modus, Qt::Key_Down);
     ASSERT_EQ(jobs->Modus->Text(), "Bearbeiten");
-    expectAllReachable(jobs);
+    expectAllUsable(jobs);
     modals().expect(
         [](QDialog *d) {
-            expectAllReachable(d);
+            expectAllUsable(d);
             return int(QDialog::Rejected);
         },
         "FOrtwahl");
@@ -94,30 +94,30 @@ TEST_F(KontiraTest, EveryWindowIsUsableOnAScreenOf800By600)
 
     ASSERT_TRUE(testsupport::click(Fmain, "TBAdressen"));
     ASSERT_TRUE(kontira::FAdresse);
-    expectAllReachable(kontira::FAdresse);
+    expectAllUsable(kontira::FAdresse);
     expectLabelsBeside(kontira::FAdresse, kontira::FAdresse->PageControl1);
 
     ASSERT_TRUE(testsupport::click(Fmain, "Ortebearbeiten1"));
     ASSERT_TRUE(kontira::FZiele);
-    expectAllReachable(kontira::FZiele);
+    expectAllUsable(kontira::FZiele);
     ASSERT_TRUE(testsupport::click(Fmain, "Optionen1"));
     ASSERT_TRUE(kontira::FOptionen);
-    expectAllReachable(kontira::FOptionen);
+    expectAllUsable(kontira::FOptionen);
     ASSERT_TRUE(testsupport::click(Fmain, "TBAbrechnung"));
     ASSERT_TRUE(kontira::Fabrechnung);
-    expectAllReachable(kontira::Fabrechnung);
+    expectAllUsable(kontira::Fabrechnung);
 
     // The dialogs fit the screen as well.
     modals().expect(
         [](QDialog *d) {
-            expectAllReachable(d);
+            expectAllUsable(d);
             return int(QDialog::Rejected);
         },
         "Fupdate");
     ASSERT_TRUE(testsupport::click(Fmain, "InternetUpdate1"));
     modals().expect(
         [](QDialog *d) {
-            expectAllReachable(d);
+            expectAllUsable(d);
             expectLabelsBeside(d);
             return int(QDialog::Rejected);
         },

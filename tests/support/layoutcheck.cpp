@@ -90,35 +90,19 @@ std::string text(QSize s)
     return ::testing::AssertionSuccess();
 }
 
-void expectAllReachable(QWidget *window, QSize screen)
+namespace {
+
+// The visible controls of the window.
+QList<QWidget *> shownControls(QWidget *window)
 {
-    SCOPED_TRACE(window->objectName().toStdString());
-    EXPECT_LE(window->window()->frameGeometry().width(), screen.width());
-    EXPECT_LE(window->window()->frameGeometry().height(), screen.height());
-    QList<QTabWidget *> pageControls = window->findChildren<QTabWidget *>();
-    pageControls.prepend(nullptr);
-    int checked = 0;
-    for (QTabWidget *pages : pageControls) {
-        const int count = pages ? pages->count() : 1;
-        for (int i = 0; i < count; ++i) {
-            if (pages) {
-                if (!pages->isVisible())
-                    continue;
-                QTabBar *bar = pages->tabBar();
-                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
-                ASSERT_EQ(pages->currentIndex(), i);
-            }
-            QApplication::processEvents();
-            for (QWidget *w : window->findChildren<QWidget *>()) {
-                if (!isControl(w) || !w->isVisible() || w->size().isEmpty())
-                    continue;
-                ++checked;
-                EXPECT_TRUE(reachable(w)) << describe(w);
-            }
-        }
-    }
-    EXPECT_GE(checked, 3);
+    QList<QWidget *> controls;
+    for (QWidget *w : window->findChildren<QWidget *>())
+        if (isControl(w) && w->isVisible() && !w->size().isEmpty())
+            controls << w;
+    return controls;
 }
+
+} // namespace
 
 void expectNothingOverlaps(QWidget *window)
 {
@@ -129,12 +113,9 @@ void expectNothingOverlaps(QWidget *window)
         QWidget *w;
         QRect drawn;
     };
-    QList<Shown> controls;
-    int checked = 0;
-    for (QWidget *w : window->findChildren<QWidget *>()) {
-        if (!isControl(w) || !w->isVisible() || w->size().isEmpty())
-            continue;
-        ++checked;
+    QList<Shown> drawn;
+    const QList<QWidget *> controls = shownControls(window);
+    for (QWidget *w : controls) {
         const QSize needed = w->minimumSizeHint();
         if (qobject_cast<QAbstractButton *>(w) || qobject_cast<QLabel *>(w)) {
             EXPECT_TRUE(w->width() >= needed.width() && w->height() >= needed.height())
@@ -142,17 +123,47 @@ void expectNothingOverlaps(QWidget *window)
         }
         const QRect part = visiblePart(w);
         if (!part.isEmpty())
-            controls.append({w, part.translated(w->mapTo(window, QPoint()))});
+            drawn.append({w, part.translated(w->mapTo(window, QPoint()))});
     }
-    for (qsizetype i = 0; i < controls.size(); ++i)
-        for (qsizetype j = i + 1; j < controls.size(); ++j) {
-            QWidget *a = controls[i].w;
-            QWidget *b = controls[j].w;
+    for (qsizetype i = 0; i < drawn.size(); ++i)
+        for (qsizetype j = i + 1; j < drawn.size(); ++j) {
+            QWidget *a = drawn[i].w;
+            QWidget *b = drawn[j].w;
             if (a->isAncestorOf(b) || b->isAncestorOf(a))
                 continue;
-            EXPECT_FALSE(controls[i].drawn.intersects(controls[j].drawn))
+            EXPECT_FALSE(drawn[i].drawn.intersects(drawn[j].drawn))
                 << describe(a) << " and " << describe(b) << " overlap";
         }
+}
+
+void expectAllUsable(QWidget *window, QSize screen)
+{
+    SCOPED_TRACE(window->objectName().toStdString());
+    EXPECT_LE(window->window()->frameGeometry().width(), screen.width());
+    EXPECT_LE(window->window()->frameGeometry().height(), screen.height());
+    QList<QTabWidget *> pageControls = window->findChildren<QTabWidget *>();
+    pageControls.prepend(nullptr);
+    int checked = 0;
+    for (QTabWidget *pages : pageControls) {
+        const int count = pages ? pages->count() : 1;
+        for (int i = 0; i < count; ++i) {
+            QString page;
+            if (pages) {
+                QTabBar *bar = pages->tabBar();
+                if (!pages->isVisible() || !bar->isTabVisible(i))
+                    continue;
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+                ASSERT_EQ(pages->currentIndex(), i);
+                page = bar->tabText(i);
+            }
+            SCOPED_TRACE(page.toStdString());
+            expectNothingOverlaps(window);
+            for (QWidget *w : shownControls(window)) {
+                ++checked;
+                EXPECT_TRUE(reachable(w)) << describe(w);
+            }
+        }
+    }
     EXPECT_GE(checked, 3);
 }
 

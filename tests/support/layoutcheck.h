@@ -23,12 +23,12 @@ bool isControl(QWidget *w);
 // bar needed for that must be shown and enabled.
 ::testing::AssertionResult reachable(QWidget *w);
 
-// Every visible control of the window, on every page of its page controls (chosen with a click
-// on the tab), is reachable; the window is no larger than the screen.
-void expectAllReachable(QWidget *window, QSize screen = QSize(800, 600));
-
 // On the page shown: no control drawn over another, none smaller than its text needs.
 void expectNothingOverlaps(QWidget *window);
+
+// On every page of the window's page controls (chosen with a click on its tab): nothing drawn
+// over another or cut, and every control reachable; the window no larger than the screen.
+void expectAllUsable(QWidget *window, QSize screen = QSize(800, 600));
 
 // Where a grid shown does not hold its columns, no text column sized by its field is wider than
 // its title and the texts of the rows in view.

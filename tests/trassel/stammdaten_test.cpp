@@ -201,8 +201,6 @@ TEST_F(MasterDataTest, TiledOnASmallScreenItScrollsInsteadOfDrawingControlsOverO
     EXPECT_LT(FStammdaten->mdiWindow()->width(), FStammdaten->minimumSizeHint().width()) << "no room";
     EXPECT_EQ(FStammdaten->DBText1->text(), "Hamburg-Waltershof");
     EXPECT_EQ(FStammdaten->DBCheckBox8->text(), "Statistik");
-    for (QWidget *form : FMain->MDIChildren()) {
-        testsupport::expectNothingOverlaps(form);
-        testsupport::expectAllReachable(form);
-    }
+    for (QWidget *form : FMain->MDIChildren())
+        testsupport::expectAllUsable(form);
 }

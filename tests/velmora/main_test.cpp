@@ -10,7 +10,9 @@
 #include "common/Report.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/dialogparts.h"
 #include "platform/ui/messages.h"
+#include "support/layoutcheck.h"
 #include "support/mdiwindows.h"
 
 #include <QFile>
@@ -156,6 +158,21 @@ TEST_F(VelmoraTest, WindowsOpenMaximisedBesideAMaximisedOne)
     ASSERT_TRUE(click(FMain, "Nebeneinander1"));
     for (QWidget *form : FMain->MDIChildren())
         EXPECT_FALSE(platform::ui::mdiWindowOf(form)->isMaximized());
+    EXPECT_EQ(messages().count(), 0) << messages().texts().join(u'\n').toStdString();
+}
+
+TEST_F(VelmoraTest, TiledOnASmallScreenEveryWindowScrollsInsteadOfDrawingControlsOverOneAnother)
+{
+    start();
+    platform::ui::showFramedOnScreen(FMain, QSize(800, 600));
+    for (const char *item : {"Verbrauch1", "Fahrzeuge1", "Reparaturen1", "HerstellerVerbrauchsstoffe1", "Einzelteile1"})
+        ASSERT_TRUE(click(FMain, item));
+    for (const char *tiling : {"Nebeneinander1", "bereinander1"}) {
+        SCOPED_TRACE(tiling);
+        ASSERT_TRUE(click(FMain, tiling));
+        for (QWidget *form : FMain->MDIChildren())
+            testsupport::expectAllUsable(form);
+    }
     EXPECT_EQ(messages().count(), 0) << messages().texts().join(u'\n').toStdString();
 }
 

@@ -93,9 +93,14 @@ TEST_F(KontiraTest, EveryWindowIsUsableOnAScreenOf800By600)
     ASSERT_TRUE(testsupport::click(jobs, "Ort1"));
 
     ASSERT_TRUE(testsupport::click(Fmain, "TBAdressen"));
-    ASSERT_TRUE(kontira::FAdresse);
-    expectAllUsable(kontira::FAdresse);
-    expectLabelsBeside(kontira::FAdresse, kontira::FAdresse->PageControl1);
+    kontira::TFAdresse *addresses = kontira::FAdresse;
+    ASSERT_TRUE(addresses);
+    expectAllUsable(addresses);
+    expectLabelsBeside(addresses, addresses->PageControl1);
+    addresses->Modus->setFocus();
+    QTest::keyClick(addresses->Modus, Qt::Key_Down);
+    ASSERT_EQ(addresses->Modus->Text(), "Bearbeiten");
+    expectAllUsable(addresses);
 
     ASSERT_TRUE(testsupport::click(Fmain, "Ortebearbeiten1"));
     ASSERT_TRUE(kontira::FZiele);

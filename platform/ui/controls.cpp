@@ -147,13 +147,6 @@ Button::Button(const QString &caption, QWidget *parent) : Button(parent)
     setText(caption);
 }
 
-bool focusToContainer(const QWidget *control, Qt::FocusReason reason)
-{
-    const QWidget *next = QApplication::focusWidget();
-    return reason == Qt::MouseFocusReason && control && next && next != control && next->isAncestorOf(control)
-        && (next->isWindow() || next->inherits("QMdiSubWindow"));
-}
-
 static const char *const DiscardsInputProperty = "platformDiscardsInput";
 
 void setDiscardsInput(QWidget *control, bool on)

@@ -121,9 +121,6 @@ private:
 // result mrCancel count without being marked.
 void setDiscardsInput(QWidget *control, bool on = true);
 bool discardsInput(const QWidget *control);
-// Whether the focus left `control` for the window or MDI window holding it, which takes it when a
-// click lands on something that takes no focus (a tool button): no leaving of the control.
-bool focusToContainer(const QWidget *control, Qt::FocusReason reason);
 
 enum class CheckState { Unchecked, Checked, Grayed };
 

@@ -382,17 +382,6 @@ public:
             // with its text, and a message about it is not shown a second time.
             if (reason == Qt::ActiveWindowFocusReason)
                 return true;
-            // A click on something that takes no focus (a navigator button): the editor keeps
-            // its text and takes the focus back.
-            if (focusToContainer(editor, reason)) {
-                QTimer::singleShot(0, m_grid, [g = m_grid, w = editor] {
-                    if (w)
-                        w->setFocus(Qt::OtherFocusReason);
-                    else if (QWidget *now = QApplication::focusWidget(); now && now->isAncestorOf(g))
-                        g->setFocus(Qt::OtherFocusReason); // the cell went meanwhile (a post)
-                });
-                return true;
-            }
             if (reason != Qt::PopupFocusReason && discardsInput(QApplication::focusWidget())) {
                 // Left for a cancel button: the text goes unchecked.
                 emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
@@ -958,9 +947,8 @@ void DBGrid::onFocusChanged(QWidget *old, QWidget *now)
         return;
     const bool wasInside = old == this || isAncestorOf(old);
     const bool isInside = now == this || isAncestorOf(now);
-    // Popups (a drop-down of an editor) and other windows do not count as leaving, nor does the
-    // window or MDI window holding the grid, which a click on a control taking no focus focuses.
-    if (!wasInside || isInside || now->window() != window() || now->isAncestorOf(this))
+    // Popups (a drop-down of an editor) and other windows do not count as leaving.
+    if (!wasInside || isInside || now->window() != window())
         return;
     DataSet *ds = dataSet();
     // A cell still open holds typed text: the row is not untouched.

@@ -364,12 +364,6 @@ void MaskEdit::focusOutEvent(QFocusEvent *event)
         stopFiltering();
         return;
     }
-    if (focusToContainer(this, reason)) {
-        // Not leaving: the edit takes the focus back with its text, and the click counts.
-        m_leaveRefused = true;
-        QTimer::singleShot(0, this, [this] { takeFocusBack(); });
-        return;
-    }
     if (m_leaveChecked) {
         // Tab asked already.
         m_leaveChecked = false;

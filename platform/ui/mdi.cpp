@@ -114,6 +114,10 @@ public:
 MdiChildWindow::MdiChildWindow(QWidget *parent) : QMdiSubWindow(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // A click on something in the window that takes no focus (a tool button, a navigator, a
+    // label) leaves the focus where it is; the frame activates the window for such a click.
+    // Tab still goes round inside the window.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void MdiChildWindow::setForm(QWidget *form)
@@ -185,6 +189,7 @@ MdiFrame::MdiFrame(QWidget *parent) : QMainWindow(parent), m_area(new QMdiArea(t
         childActivated(window);
     });
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &MdiFrame::focusWindowChanged);
+    qApp->installEventFilter(this);
 }
 
 MdiFrame::~MdiFrame()
@@ -192,6 +197,25 @@ MdiFrame::~MdiFrame()
     // The children go after this object; their activation changes must not reach it.
     disconnect(m_area, nullptr, this, nullptr);
     disconnect(qGuiApp, nullptr, this, nullptr);
+    qApp->removeEventFilter(this);
+}
+
+bool MdiFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    // A click into a child that is not the active one activates it, also where the click takes
+    // no focus (the child's focus comes back to the control that had it).
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        && watched->isWidgetType()) {
+        for (auto *w = static_cast<QWidget *>(watched); w && !w->isWindow(); w = w->parentWidget()) {
+            auto *child = qobject_cast<QMdiSubWindow *>(w);
+            if (child && child->mdiArea() == m_area) {
+                if (child != m_area->activeSubWindow() && child->isEnabled())
+                    m_area->setActiveSubWindow(child);
+                break;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MdiFrame::childActivated(QMdiSubWindow *window)

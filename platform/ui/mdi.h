@@ -161,6 +161,7 @@ protected:
     virtual void FormClose() {}
     // Closing the frame closes its children first; a child that refuses keeps the frame open.
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     static bool isClosing(QWidget *form);

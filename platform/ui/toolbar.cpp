@@ -9,6 +9,8 @@ namespace platform::ui {
 ToolButton::ToolButton(QWidget *parent) : QToolButton(parent)
 {
     setAutoRaise(true);
+    // Takes no focus, by Tab or by a click: the control being edited keeps it.
+    setFocusPolicy(Qt::NoFocus);
     connect(this, &QToolButton::clicked, this, [this] { guarded([this] { emit OnClick(); }); });
 }
 
@@ -39,7 +41,6 @@ ToolButton *makeToolButton(QWidget *parent, const char *name, const QString &cap
     b->setHint(hint);
     b->setIcon(icon);
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 

@@ -10,6 +10,7 @@ class QMenu;
 
 namespace platform::ui {
 
+// A tool button takes no focus: a click leaves the keyboard focus where it was.
 class ToolButton : public QToolButton
 {
     Q_OBJECT
@@ -33,7 +34,7 @@ signals:
 };
 
 // A tool button that a form lays out itself (rows of buttons outside a tool bar): named, flat,
-// caption beside its picture, and not taking the focus from the grid.
+// caption beside its picture.
 ToolButton *makeToolButton(QWidget *parent, const char *name, const QString &caption, const QString &hint,
                            const QIcon &icon);
 

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,29 @@ void typeText(const QString &text)
                                                                       : Qt::Key_unknown;
         QTest::sendKeyEvent(QTest::Click, target, key, QString(c), Qt::NoModifier);
     }
+}
+
+namespace {
+
+QString nameOf(const QWidget *w)
+{
+    if (!w)
+        return QStringLiteral("nothing");
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+} // namespace
+
+FocusMoves::FocusMoves()
+{
+    m_connection = QObject::connect(qApp, &QApplication::focusChanged, [this](QWidget *old, QWidget *now) {
+        m_moves << nameOf(old) + QStringLiteral(" -> ") + nameOf(now);
+    });
+}
+
+FocusMoves::~FocusMoves()
+{
+    QObject::disconnect(m_connection);
 }
 
 } // namespace testsupport

@@ -6,16 +6,16 @@
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/dialogparts.h"
+#include "platform/ui/mdi.h"
 #include "platform/ui/toolbar.h"
 
 #include "platform/sys/errors.h"
 
+#include "support/events.h"
 #include "support/seams.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -501,7 +501,7 @@ TEST_F(DBControls, ACancelButtonTakesItsClickOverABadTextAndDropsIt)
 
 TEST_F(DBControls, AClickOnAButtonThatTakesNoFocusInAnMdiWindowKeepsTheEditAndItsText)
 {
-    QMdiArea area;
+    MdiFrame frame;
     auto *inner = new QWidget;
     auto *box = new QVBoxLayout(inner);
     auto *datum = new DBEdit;
@@ -514,22 +514,24 @@ TEST_F(DBControls, AClickOnAButtonThatTakesNoFocusInAnMdiWindowKeepsTheEditAndIt
     box->addWidget(datum);
     box->addWidget(kalender);
     box->addWidget(navigator);
-    area.addSubWindow(inner)->show();
-    area.resize(500, 400);
+    frame.resize(500, 400);
+    frame.show();
+    frame.addChild(inner);
     m_fahrzeug->Open();
-    area.show();
-    QApplication::setActiveWindow(&area);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     datum->setFocus();
     datum->selectAll();
     QTest::keyClicks(datum, "32.13.2004");
 
-    // The calendar button beside the edit works; the edit keeps the focus and the text.
+    // The calendar button beside the edit works; the edit keeps the focus all along, and its text.
+    testsupport::FocusMoves moves;
     QTest::mouseClick(kalender, Qt::LeftButton);
     QTest::qWait(10);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(messages().count(), 0) << messages().texts().join('\n').toStdString();
-    EXPECT_TRUE(datum->hasFocus());
+    EXPECT_EQ(moves.moves(), QStringList());
+    EXPECT_EQ(QApplication::focusWidget(), datum);
     EXPECT_EQ(datum->Text(), "32.13.2004");
     EXPECT_EQ(m_fahrzeug->State(), dsEdit);
 

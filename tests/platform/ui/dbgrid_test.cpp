@@ -8,6 +8,7 @@
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/dialogparts.h"
 #include "platform/ui/maskedit.h"
+#include "platform/ui/mdi.h"
 
 #include "platform/sys/errors.h"
 
@@ -17,8 +18,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -399,12 +398,11 @@ TEST_F(Grid, ABadCellStaysOpenWithItsTextOnEveryWayOut)
 }
 
 // A navigator in an MDI window. A click into the current cell opens its editor; "+" closes it, and
-// the keyboard stays in the grid for the new row. A click on a button that takes no focus may hand
-// the focus to the MDI window: that is no leaving of the grid, the new row typed into is posted
-// with its text, and the keyboard is in the grid again afterwards.
+// the keyboard stays in the grid for the new row; the new row typed into is posted with its text,
+// and the keyboard is in the grid again afterwards.
 TEST_F(Grid, TheNavigatorsPostInAnMdiWindowStoresTheTextOfANewRow)
 {
-    QMdiArea area;
+    MdiFrame frame;
     auto *panel = new QWidget;
     auto *box = new QVBoxLayout(panel);
     auto *navigator = makeFlatNavigator(panel, "DBNavigator1", AllNavButtons, m_source);
@@ -414,11 +412,11 @@ TEST_F(Grid, TheNavigatorsPostInAnMdiWindowStoresTheTextOfANewRow)
     box->addWidget(grid);
     grid->setDataSource(m_source);
     m_fahrzeug->Open();
-    area.addSubWindow(panel)->show();
-    area.resize(640, 480);
-    area.show();
-    QApplication::setActiveWindow(&area);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    frame.resize(640, 480);
+    frame.show();
+    frame.addChild(panel);
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     click(0, 0);
     click(0, 0);
     ASSERT_NE(QApplication::focusWidget(), grid) << "the cell is open";
@@ -707,11 +705,10 @@ TEST_F(Grid, ColumnsOfAnotherTableThanTheUpdateTableCannotBeEdited)
 
 TEST_F(Grid, ACancelButtonTakesItsClickOverABadCellText)
 {
-    // A cancel button beside the grid, and a navigator's cancel in an MDI window (where a click on
-    // a button that takes no focus hands the focus to the window).
+    // A cancel button beside the grid, and a navigator's cancel in an MDI window.
     for (bool mdi : {false, true}) {
         SCOPED_TRACE(mdi ? "navigator in an MDI window" : "cancel button");
-        QMdiArea area;
+        MdiFrame frame;
         auto *panel = new QWidget;
         auto *box = new QVBoxLayout(panel);
         grid = new DBGrid;
@@ -723,8 +720,9 @@ TEST_F(Grid, ACancelButtonTakesItsClickOverABadCellText)
             auto *navigator = makeFlatNavigator(nullptr, "DBNavigator1", AllNavButtons, m_source);
             box->addWidget(navigator);
             cancel = navigator->button(nbCancel);
-            area.addSubWindow(panel)->show();
-            area.resize(640, 480);
+            frame.resize(640, 480);
+            frame.show();
+            frame.addChild(panel);
         } else {
             auto *button = makeCancelButton(panel, "Abbrechen", "Abbrechen");
             QObject::connect(button, &Button::OnClick, [this] { m_fahrzeug->Cancel(); });
@@ -734,7 +732,7 @@ TEST_F(Grid, ACancelButtonTakesItsClickOverABadCellText)
         std::unique_ptr<QWidget> own(mdi ? nullptr : panel);
         grid->setDataSource(m_source);
         m_fahrzeug->Open();
-        QWidget *window = mdi ? static_cast<QWidget *>(&area) : panel;
+        QWidget *window = mdi ? static_cast<QWidget *>(&frame) : panel;
         window->show();
         QApplication::setActiveWindow(window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));

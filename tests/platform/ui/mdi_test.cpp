@@ -1,7 +1,9 @@
 // MDI frame: single-instance children, window menu, menu merging, tiling, closing, deactivation.
+#include "platform/ui/controls.h"
 #include "platform/ui/datepicker.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/mdi.h"
+#include "platform/ui/toolbar.h"
 
 #include "platform/ui/messages.h"
 
@@ -11,12 +13,14 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -540,4 +544,72 @@ TEST(MdiFrame, ChildClosingOnDeactivationGoesWhenAnotherChildOpensNotWhenItClose
     EXPECT_TRUE(eval.isNull());
     EXPECT_EQ(deactivations, 0);
     EXPECT_EQ(frame.ActiveMDIChild(), zug);
+}
+
+namespace {
+
+// A child with two edits, a tool button and a label.
+class EntryForm : public Form
+{
+public:
+    explicit EntryForm(const QString &caption)
+    {
+        setCaption(caption);
+        setObjectName(caption);
+        auto *box = new QVBoxLayout(this);
+        for (Edit *e : {first, second})
+            box->addWidget(e);
+        box->addWidget(button);
+        box->addWidget(label);
+        QObject::connect(button, &ToolButton::OnClick, [this] { ++clicks; });
+    }
+    Edit *first = new Edit;
+    Edit *second = new Edit;
+    ToolButton *button = new ToolButton;
+    QLabel *label = new QLabel("Fahrzeug");
+    int clicks = 0;
+};
+
+} // namespace
+
+TEST(MdiFrame, AClickOnWhatTakesNoFocusKeepsTheFocusAndActivatesItsChild)
+{
+    Frame frame;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QPointer<EntryForm> a;
+    QPointer<EntryForm> b;
+    frame.ShowChild(a, [] { return new EntryForm("Fahrzeuge"); });
+    frame.ShowChild(b, [] { return new EntryForm("Verbrauch"); });
+    frame.TileVertical();
+    b->second->setObjectName("second");
+    a->first->setObjectName("first");
+
+    // In the active child a tool button, a label and the window's title bar leave the focus in
+    // the edit: it never goes, not even for a moment.
+    QTest::mouseClick(b->second, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), b->second);
+    testsupport::FocusMoves moves;
+    QTest::mouseClick(b->button, Qt::LeftButton);
+    EXPECT_EQ(b->clicks, 1);
+    QTest::mouseClick(b->label, Qt::LeftButton);
+    QTest::mouseClick(b->mdiWindow(), Qt::LeftButton, {}, QPoint(b->mdiWindow()->width() / 2, 4));
+    EXPECT_EQ(QApplication::focusWidget(), b->second);
+    EXPECT_EQ(moves.moves(), QStringList());
+
+    // In another child the click activates it, its edit takes the focus back, the button clicks.
+    QTest::mouseClick(a->first, Qt::LeftButton);
+    ASSERT_EQ(frame.ActiveMDIChild(), a);
+    QTest::mouseClick(b->button, Qt::LeftButton);
+    EXPECT_EQ(frame.ActiveMDIChild(), b);
+    EXPECT_EQ(b->clicks, 2);
+    EXPECT_EQ(QApplication::focusWidget(), b->second);
+    QTest::mouseClick(a->label, Qt::LeftButton);
+    EXPECT_EQ(frame.ActiveMDIChild(), a);
+    EXPECT_EQ(QApplication::focusWidget(), a->first);
+
+    // The tool button is never reached by Tab either.
+    QTest::keyClick(a->first, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), a->second);
+    QTest::keyClick(a->second, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), a->button);
 }

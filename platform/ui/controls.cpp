@@ -147,24 +147,6 @@ Button::Button(const QString &caption, QWidget *parent) : Button(parent)
     setText(caption);
 }
 
-static const char *const DiscardsInputProperty = "platformDiscardsInput";
-
-void setDiscardsInput(QWidget *control, bool on)
-{
-    if (control)
-        control->setProperty(DiscardsInputProperty, on);
-}
-
-bool discardsInput(const QWidget *control)
-{
-    if (!control)
-        return false;
-    if (control->property(DiscardsInputProperty).toBool())
-        return true;
-    auto *button = qobject_cast<const Button *>(control);
-    return button && (button->Cancel() || button->ModalResult() == mrCancel);
-}
-
 void Button::setDefaultButton(bool on)
 {
     setDefault(on);

@@ -9,6 +9,7 @@
 // Handlers connected to the On... signals run guarded: an exception they raise is shown by the
 // central error display and the control stays usable.
 
+#include "cancelinput.h"
 #include "useraction.h"
 
 #include <QCheckBox>
@@ -115,12 +116,6 @@ private:
     int m_modalResult;
     bool m_cancel = false;
 };
-
-// A control whose click throws away what is being typed (a cancel button): an edit or grid cell
-// left for it is not checked, and its pending text is dropped. Buttons with Cancel or the modal
-// result mrCancel count without being marked.
-void setDiscardsInput(QWidget *control, bool on = true);
-bool discardsInput(const QWidget *control);
 
 enum class CheckState { Unchecked, Checked, Grayed };
 

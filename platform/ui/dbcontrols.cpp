@@ -30,12 +30,6 @@ static bool leavesForReal(const QFocusEvent *event)
     return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
 }
 
-// Left for a cancel button: nothing is handed in, and what was typed goes.
-static bool leftForCancel(const QFocusEvent *event)
-{
-    return leavesForReal(event) && discardsInput(QApplication::focusWidget());
-}
-
 // ---------------------------------------------------------------------------------------------
 // FieldBinding
 
@@ -218,10 +212,8 @@ void DBMemo::insertFromMimeData(const QMimeData *source)
 void DBMemo::focusOutEvent(QFocusEvent *event)
 {
     Memo::focusOutEvent(event);
-    if (leftForCancel(event) && m_link.IsModified()) {
-        m_link.Reset();
+    if (leftForCancelPress(this, event, [this] { m_link.Reset(); }))
         return;
-    }
     if (!leavesForReal(event) || !m_link.IsModified())
         return;
     if (!guarded([this] { updateData(); }))
@@ -355,10 +347,8 @@ void DBComboBox::showPopup()
 void DBComboBox::focusOutEvent(QFocusEvent *event)
 {
     ComboBox::focusOutEvent(event);
-    if (leftForCancel(event) && m_link.IsModified()) {
-        m_link.Reset();
+    if (leftForCancelPress(this, event, [this] { m_link.Reset(); }))
         return;
-    }
     if (!leavesForReal(event) || !m_link.IsModified())
         return;
     if (!guarded([this] { updateData(); }))

@@ -382,11 +382,13 @@ public:
             // with its text, and a message about it is not shown a second time.
             if (reason == Qt::ActiveWindowFocusReason)
                 return true;
-            if (reason != Qt::PopupFocusReason && discardsInput(QApplication::focusWidget())) {
-                // Left for a cancel button: the text goes unchecked.
-                emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-                return false;
-            }
+            // A cancel button pressed: the editor stays open with its text, and the click
+            // closes it unchecked.
+            if (leftForCancelPress(editor, static_cast<QFocusEvent *>(event), [this, w = editor] {
+                    if (w)
+                        emit closeEditor(w, QAbstractItemDelegate::RevertModelCache);
+                }))
+                return true;
         }
         if (event->type() == QEvent::KeyPress) {
             auto *w = qobject_cast<QWidget *>(object);
@@ -947,8 +949,9 @@ void DBGrid::onFocusChanged(QWidget *old, QWidget *now)
         return;
     const bool wasInside = old == this || isAncestorOf(old);
     const bool isInside = now == this || isAncestorOf(now);
-    // Popups (a drop-down of an editor) and other windows do not count as leaving.
-    if (!wasInside || isInside || now->window() != window())
+    // Popups (a drop-down of an editor), other windows and cancel buttons (their click decides)
+    // do not count as leaving.
+    if (!wasInside || isInside || now->window() != window() || discardsInput(now))
         return;
     DataSet *ds = dataSet();
     // A cell still open holds typed text: the row is not untouched.

@@ -324,9 +324,10 @@ void MaskEdit::passKey(QKeyEvent *event)
 void MaskEdit::focusInEvent(QFocusEvent *event)
 {
     Edit::focusInEvent(event);
-    if (!m_refusing)
+    if (!m_refusing && !m_cancelPressed)
         m_focusText = displayText();
     m_leaveRefused = false;
+    m_cancelPressed = false;
     if (!m_filtering) {
         qApp->installEventFilter(this);
         m_filtering = true;
@@ -357,10 +358,15 @@ void MaskEdit::focusOutEvent(QFocusEvent *event)
         stopFiltering();
         return;
     }
-    if (discardsInput(QApplication::focusWidget())) {
-        // Left for a cancel button: nothing is checked, and what was typed goes.
+    m_leaveRefused = false;
+    if (leftForCancelPress(this, event, [this] {
+            m_cancelPressed = false;
+            dropInput();
+        })) {
+        // A cancel button pressed: nothing is checked, and the text stays until its click.
         m_leaveChecked = false;
-        dropInput();
+        m_leaveRefused = true;
+        m_cancelPressed = true;
         stopFiltering();
         return;
     }

@@ -100,9 +100,10 @@ protected:
     // Whether the edit may be left now (Tab, a click elsewhere); shows why not. The mask check
     // here; a bound edit also hands its text to the field.
     virtual bool checkLeave();
-    // The last attempt to leave was refused (the focus is coming back).
+    // The edit was not left for real: the last attempt was refused (the focus is coming back),
+    // or a cancel button was pressed and its click decides.
     bool leaveRefused() const { return m_leaveRefused; }
-    // The edit was left for a cancel button: a bound edit drops its pending text here.
+    // A cancel button was clicked: a bound edit drops its pending text here.
     virtual void dropInput() { }
 
 private:
@@ -118,6 +119,7 @@ private:
     bool m_refusePress = false;
     bool m_leaveRefused = false;
     bool m_leaveChecked = false;
+    bool m_cancelPressed = false;
 };
 
 // The message of the mask check.

@@ -499,6 +499,81 @@ TEST_F(DBControls, ACancelButtonTakesItsClickOverABadTextAndDropsIt)
     }
 }
 
+TEST_F(DBControls, ACancelButtonDropsNothingWithoutItsClick)
+{
+    // A press on the cancel button released elsewhere, and Tab onto it: what was typed stays, and
+    // "Speichern" stores it.
+    struct Case
+    {
+        const char *what;
+        std::function<QWidget *()> make;
+        const char *field;
+        const char *typed;
+        QVariant stored;
+        bool byTab;
+    };
+    const QList<Case> cases{
+        {"edit, press released elsewhere", [] { return new DBEdit; }, "Stunden", "77", 77, false},
+        {"edit, Tab", [] { return new DBEdit; }, "Stunden", "77", 77, true},
+        {"memo, press released elsewhere", [] { return new DBMemo; }, "Beschreibung", "Kran", "Kran", false},
+        {"combo box, press released elsewhere", [] { return new DBComboBox; }, "Hersteller", "Liebherr",
+            "Liebherr", false},
+        {"combo box, Tab", [] { return new DBComboBox; }, "Hersteller", "Liebherr", "Liebherr", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        auto *box = new QVBoxLayout(&window);
+        QWidget *control = c.make();
+        auto *binding = dynamic_cast<FieldBinding *>(control);
+        binding->setDataSource(m_source);
+        binding->setDataField(c.field);
+        box->addWidget(control);
+        auto *abbrechen = makeCancelButton(&window, "Abbrechen", "Abbrechen");
+        int cancels = 0;
+        QObject::connect(abbrechen, &Button::OnClick, [&] {
+            ++cancels;
+            m_fahrzeug->Cancel();
+        });
+        box->addWidget(abbrechen);
+        auto *speichern = new Button("Speichern");
+        QObject::connect(speichern, &Button::OnClick, [this] { m_fahrzeug->Post(); });
+        box->addWidget(speichern);
+        m_fahrzeug->Open();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(control, c.typed);
+        const auto text = [&] {
+            if (auto *combo = qobject_cast<DBComboBox *>(control))
+                return combo->Text();
+            if (auto *memo = qobject_cast<DBMemo *>(control))
+                return memo->Text();
+            return static_cast<DBEdit *>(control)->Text();
+        };
+        ASSERT_EQ(text(), c.typed);
+        if (c.byTab) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), abbrechen);
+        } else {
+            QTest::mousePress(abbrechen, Qt::LeftButton);
+            QTest::mouseRelease(abbrechen, Qt::LeftButton, {}, QPoint(abbrechen->width() + 40, -40));
+            QTest::qWait(10);
+            EXPECT_EQ(QApplication::focusWidget(), control) << "the focus comes back";
+        }
+        EXPECT_EQ(cancels, 0);
+        EXPECT_EQ(text(), c.typed);
+        EXPECT_EQ(m_fahrzeug->State(), dsEdit);
+        QTest::mouseClick(speichern, Qt::LeftButton);
+        EXPECT_EQ(messages().count(), 0) << messages().texts().join('\n').toStdString();
+        EXPECT_EQ(m_fahrzeug->State(), dsBrowse);
+        EXPECT_EQ(scalar(QStringLiteral("select %1 from Fahrzeug where Id = 1").arg(c.field)), c.stored);
+        m_fahrzeug->Close();
+    }
+}
+
 TEST_F(DBControls, AClickOnAButtonThatTakesNoFocusInAnMdiWindowKeepsTheEditAndItsText)
 {
     MdiFrame frame;

@@ -748,3 +748,30 @@ TEST_F(Grid, ACancelButtonTakesItsClickOverABadCellText)
         m_fahrzeug->Close();
     }
 }
+
+TEST_F(Grid, ACancelButtonPressReleasedElsewhereKeepsANewRowAndItsText)
+{
+    grid->addColumn("Fahrzeug");
+    auto *abbrechen = makeCancelButton(m_form.get(), "Abbrechen", "Abbrechen");
+    m_form->layout()->addWidget(abbrechen);
+    int cancels = 0;
+    QObject::connect(abbrechen, &Button::OnClick, [&] {
+        ++cancels;
+        m_fahrzeug->Cancel();
+    });
+    start();
+    click(0, 0);
+    key(Qt::Key_Insert);
+    type("HH-ZB 104");
+    QWidget *editor = QApplication::focusWidget();
+    QTest::mousePress(abbrechen, Qt::LeftButton);
+    QTest::mouseRelease(abbrechen, Qt::LeftButton, {}, QPoint(abbrechen->width() + 40, -40));
+    settle();
+    EXPECT_EQ(cancels, 0);
+    EXPECT_EQ(m_fahrzeug->State(), dsInsert) << "the new row is not dropped";
+    ASSERT_EQ(QApplication::focusWidget(), editor) << "the editor takes the focus back";
+    EXPECT_EQ(static_cast<QLineEdit *>(editor)->text(), "HH-ZB 104");
+    key(Qt::Key_Return);
+    m_fahrzeug->Post();
+    EXPECT_EQ(scalar("select count(*) from Fahrzeug where Fahrzeug = 'HH-ZB 104'"), 1);
+}

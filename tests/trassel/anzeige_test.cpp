@@ -51,6 +51,8 @@ platform::ui::DateTimePicker *focusPicker()
 {
     QApplication::setActiveWindow(FMain);
     EXPECT_TRUE(QTest::qWaitForWindowActive(FMain));
+    // Into the picker as Tab puts it there, on the day (a click on a tab leaves the focus in it).
+    fzug->setDatum->clearFocus();
     fzug->setDatum->setFocus(Qt::TabFocusReason);
     return fzug->setDatum;
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/scrollbox.h"
 #include "platform/ui/tabs.h"
 #include "platform/ui/toolbar.h"
 
@@ -41,9 +42,7 @@ DetailPages addDetailPages(QWidget *form)
     p.note->setFont(bold);
     p.note->setAlignment(Qt::AlignCenter);
 
-    auto *scroller = make<QScrollArea>(p.details, "EingabeScroll");
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setWidgetResizable(true);
+    auto *scroller = make<ScrollBox>(p.details, "EingabeScroll");
     p.body = make<QWidget>(scroller, "EingabeInhalt");
     scroller->setWidget(p.body);
     auto *page = new QVBoxLayout(p.details);

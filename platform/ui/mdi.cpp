@@ -3,13 +3,13 @@
 #include "application.h"
 
 #include "platform/ui/modal.h"
+#include "platform/ui/scrollbox.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QScrollArea>
 #include <QWindow>
 
 #include <algorithm>
@@ -103,10 +103,10 @@ void Form::deactivated()
 namespace {
 
 // The form's scroll area: as large as the form would like to be, as small as two scroll bars.
-class MdiFormScroller : public QScrollArea
+class MdiFormScroller : public ScrollBox
 {
 public:
-    QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
+    QSize sizeHint() const override { return widget() ? widget()->sizeHint() : ScrollBox::sizeHint(); }
 };
 
 } // namespace
@@ -124,9 +124,6 @@ void MdiChildWindow::setForm(QWidget *form)
 {
     auto *scroller = new MdiFormScroller;
     scroller->setObjectName(form->objectName() + QStringLiteral("Scroll"));
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setFocusPolicy(Qt::NoFocus);
-    scroller->setWidgetResizable(true);
     scroller->setWindowTitle(form->windowTitle());
     scroller->setWidget(form);
     m_form = form;

@@ -386,3 +386,24 @@ TEST_F(AnzeloTest, AbbruchClickedWithTheMouseDropsAValueTheFieldCannotTake)
 }
 
 } // namespace anzelotest
+
+namespace anzelotest {
+
+TEST_F(AnzeloTest, AbbruchPressedAndReleasedElsewhereKeepsTheTypedText)
+{
+    makeDatabase(ThreePictures);
+    start();
+    type(Form1->DBEdit4, "15");
+    QTest::mousePress(Form1->Button2, Qt::LeftButton);
+    QTest::mouseRelease(Form1->Button2, Qt::LeftButton, {}, QPoint(Form1->Button2->width() + 30, -30));
+    QTest::qWait(10);
+    EXPECT_EQ(QApplication::focusWidget(), Form1->DBEdit4) << "the focus comes back";
+    EXPECT_EQ(Form1->DBEdit4->Text(), "15");
+    EXPECT_EQ(Data->Image->State(), dsEdit);
+
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    EXPECT_EQ(messages().count(), 0) << messages().texts().join("\n").toStdString();
+    EXPECT_EQ(images().first(), "1|a.jpg|15|1");
+}
+
+} // namespace anzelotest

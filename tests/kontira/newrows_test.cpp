@@ -65,8 +65,7 @@ const NewRowGrid kontiraGrids[] = {
             form->Modus->setFocus();
             QTest::keyClick(form->Modus, Qt::Key_Down);
             ASSERT_TRUE(kontira::Data->Adresse->Locate("Name", "Hansa Logistik"));
-            // The click on "+" still moves the keyboard to the page holding the grid: clicked back.
-            steps({form->DBGrid2, form->ToolButton6, form->DBNavigator3->button(nbPost), true});
+            steps({form->DBGrid2, form->ToolButton6, form->DBNavigator3->button(nbPost)});
         },
         "K", "SELECT count(*) FROM Kundenpreise WHERE Kundenid = 1 AND zielid = 2"},
 };

@@ -37,7 +37,7 @@ struct GridEntry
     // The user clicks into the new row's cell before typing (else the typing follows the "+").
     bool clickIntoCell = false;
     // What the user does between the "+" and the typing (the grid on another page: shown).
-    std::function<void()> afterInsert;
+    std::function<void()> afterInsert = {};
 };
 
 // Adds the row with the value typed as described; fails the test where a step cannot be done.

@@ -3,6 +3,7 @@
 #include "platform/ui/datepicker.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/mdi.h"
+#include "platform/ui/scrollbox.h"
 #include "platform/ui/toolbar.h"
 
 #include "platform/ui/messages.h"
@@ -548,7 +549,7 @@ TEST(MdiFrame, ChildClosingOnDeactivationGoesWhenAnotherChildOpensNotWhenItClose
 
 namespace {
 
-// A child with two edits, a tool button and a label.
+// A child with two edits, a tool button and a label in a scroll box.
 class EntryForm : public Form
 {
 public:
@@ -556,11 +557,15 @@ public:
     {
         setCaption(caption);
         setObjectName(caption);
-        auto *box = new QVBoxLayout(this);
+        auto *scroller = new ScrollBox(this);
+        auto *body = new QWidget;
+        auto *box = new QVBoxLayout(body);
         for (Edit *e : {first, second})
             box->addWidget(e);
         box->addWidget(button);
         box->addWidget(label);
+        scroller->setWidget(body);
+        (new QVBoxLayout(this))->addWidget(scroller);
         QObject::connect(button, &ToolButton::OnClick, [this] { ++clicks; });
     }
     Edit *first = new Edit;

@@ -3,6 +3,7 @@
 // the start without a database. The file is checked afterwards.
 #include "anzelo_fixture.h"
 #include "support/emptydb.h"
+#include "support/events.h"
 
 #include "platform/sys/paths.h"
 #include "platform/ui/controls.h"
@@ -385,18 +386,13 @@ TEST_F(AnzeloTest, AbbruchClickedWithTheMouseDropsAValueTheFieldCannotTake)
     EXPECT_EQ(images().first(), "1|a.jpg|10|1");
 }
 
-} // namespace anzelotest
-
-namespace anzelotest {
 
 TEST_F(AnzeloTest, AbbruchPressedAndReleasedElsewhereKeepsTheTypedText)
 {
     makeDatabase(ThreePictures);
     start();
     type(Form1->DBEdit4, "15");
-    QTest::mousePress(Form1->Button2, Qt::LeftButton);
-    QTest::mouseRelease(Form1->Button2, Qt::LeftButton, {}, QPoint(Form1->Button2->width() + 30, -30));
-    QTest::qWait(10);
+    testsupport::pressAndReleaseElsewhere(Form1->Button2);
     EXPECT_EQ(QApplication::focusWidget(), Form1->DBEdit4) << "the focus comes back";
     EXPECT_EQ(Form1->DBEdit4->Text(), "15");
     EXPECT_EQ(Data->Image->State(), dsEdit);

@@ -8,6 +8,7 @@
 #include "platform/ui/tabs.h"
 #include "platform/ui/toolbar.h"
 #include "platform/ui/updown.h"
+#include "support/focuscheck.h"
 #include "support/seams.h"
 #include "support/watchdog.h"
 
@@ -401,6 +402,17 @@ TEST_F(FmainTest, SpeedButtonOpensFolderList)
     Tfmain f;
     EXPECT_TRUE(testsupport::click(&f, "SpeedButton1"));
     EXPECT_EQ(testsupport::shell().opened, QStringList{folder.file("verzeichnis.txt")});
+}
+
+TEST_F(FmainTest, AClickOnAButtonThatTakesNoFocusLeavesItWhereItWas)
+{
+    writeFolderList({dirA});
+    Tfmain f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    // The line count's arrows count without taking the focus from the search text.
+    testsupport::expectFocusKept(&f, "Suchtext", {{"SpeedButton1"}, {"zeilenanzahl/up"}, {"zeilenanzahl/down"}});
 }
 
 TEST_F(FmainTest, UpDownKeepsItsRange)

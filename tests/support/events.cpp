@@ -30,6 +30,13 @@ void typeText(const QString &text)
     }
 }
 
+void pressAndReleaseElsewhere(QWidget *button)
+{
+    QTest::mousePress(button, Qt::LeftButton);
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(button->width() + 40, -40));
+    QTest::qWait(10);
+}
+
 namespace {
 
 QString nameOf(const QWidget *w)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 namespace testsupport {
 
 // Deletes now the objects that deleteLater() queued.
@@ -11,6 +13,10 @@ void flushDeletes();
 // Types text key by key into whatever has the keyboard focus when each key comes, as a user's
 // keyboard does (any characters, umlauts included); fails the test when nothing has the focus.
 void typeText(const QString &text);
+
+// Presses the left mouse button on a button and releases it outside, as a user who thinks better
+// of a click does: no click.
+void pressAndReleaseElsewhere(QWidget *button);
 
 // Records every move of the keyboard focus while it lives, as "old -> new" by objectName (or
 // class name), so a test sees a focus that went away and came back.

@@ -558,9 +558,7 @@ TEST_F(DBControls, ACancelButtonDropsNothingWithoutItsClick)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             EXPECT_EQ(QApplication::focusWidget(), abbrechen);
         } else {
-            QTest::mousePress(abbrechen, Qt::LeftButton);
-            QTest::mouseRelease(abbrechen, Qt::LeftButton, {}, QPoint(abbrechen->width() + 40, -40));
-            QTest::qWait(10);
+            testsupport::pressAndReleaseElsewhere(abbrechen);
             EXPECT_EQ(QApplication::focusWidget(), control) << "the focus comes back";
         }
         EXPECT_EQ(cancels, 0);

@@ -12,6 +12,7 @@
 
 #include "platform/sys/errors.h"
 
+#include "support/events.h"
 #include "support/seams.h"
 
 #include <QApplication>
@@ -764,8 +765,7 @@ TEST_F(Grid, ACancelButtonPressReleasedElsewhereKeepsANewRowAndItsText)
     key(Qt::Key_Insert);
     type("HH-ZB 104");
     QWidget *editor = QApplication::focusWidget();
-    QTest::mousePress(abbrechen, Qt::LeftButton);
-    QTest::mouseRelease(abbrechen, Qt::LeftButton, {}, QPoint(abbrechen->width() + 40, -40));
+    testsupport::pressAndReleaseElsewhere(abbrechen);
     settle();
     EXPECT_EQ(cancels, 0);
     EXPECT_EQ(m_fahrzeug->State(), dsInsert) << "the new row is not dropped";

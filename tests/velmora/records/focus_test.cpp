@@ -184,9 +184,7 @@ TEST_F(VelmoraFocus, AbbruchOfThePartsDialogPressedAndReleasedElsewhereKeepsTheT
             auto *dialog = qobject_cast<velmora::Tfaustausch *>(d);
             QTest::mouseClick(dialog->DBEdit1, Qt::LeftButton);
             testsupport::typeText("Zündkerze");
-            QTest::mousePress(dialog->Button2, Qt::LeftButton);
-            QTest::mouseRelease(dialog->Button2, Qt::LeftButton, {}, QPoint(dialog->Button2->width() + 30, -30));
-            QTest::qWait(10);
+            testsupport::pressAndReleaseElsewhere(dialog->Button2);
             EXPECT_EQ(QApplication::focusWidget(), dialog->DBEdit1) << "the focus comes back";
             EXPECT_EQ(dialog->DBEdit1->Text(), "Zündkerze");
             EXPECT_TRUE(d->isVisible());

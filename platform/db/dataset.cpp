@@ -18,6 +18,8 @@ using platform::sys::EDatabaseError;
 namespace platform::db {
 
 using detail::isNull;
+using detail::Row;
+using detail::Rows;
 using detail::splitNames;
 
 namespace {
@@ -192,7 +194,7 @@ void DataSet::Open()
     rebuildView();
     m_cur = settled(0, 1);
     m_bof = true;
-    m_eof = m_view.empty();
+    m_eof = view().empty();
     ++m_dataVersion;
     afterActiveChange();
     notify(DataSetNotice::ActiveChanged);
@@ -227,7 +229,8 @@ void DataSet::doClose(bool sendNotice)
 
 void DataSet::clearRows()
 {
-    m_view.clear();
+    m_passed.clear();
+    m_viewFiltered = false;
     m_rows.clear();
     m_gone.clear();
     m_source.reset();
@@ -241,7 +244,10 @@ void DataSet::loadRows()
 {
     Connection *c = requireConnection();
     const SelectSpec spec = selectSpec();
-    std::unique_ptr<detail::RowSource> source = detail::RowSource::open(*c, spec, m_rows.size());
+    // Nothing written since the keys were read: the rows held are those a read would give.
+    if (m_source && m_source->unchanged(*c, spec))
+        return;
+    std::unique_ptr<detail::RowSource> source = detail::RowSource::open(*c, spec);
     std::vector<detail::ResultColumn> &cols = source->columns();
 
     // Declared fields must find their column.
@@ -265,7 +271,7 @@ void DataSet::loadRows()
     for (Field *f : std::as_const(m_fields))
         if (f->Calculated())
             ++calcCount;
-    std::vector<Record *> rows = source->read(readTypes, calcCount, m_nextSerial);
+    Rows rows = source->read(readTypes, calcCount, m_nextSerial);
 
     // Everything read: take it over.
     m_hiddenRowid = spec.hiddenRowid;
@@ -277,7 +283,8 @@ void DataSet::loadRows()
     m_writer->reset(spec.updateTable, std::move(written));
     m_columns = std::move(cols);
     m_calcCount = calcCount;
-    m_view.clear();
+    m_passed.clear();
+    m_viewFiltered = false;
     m_rows = std::move(rows);
     m_gone.clear();
     m_made->clear();
@@ -356,22 +363,19 @@ void DataSet::reload(bool keepPosition)
         }
     }
     rebuildView();
-    m_cur = m_view.empty() ? -1 : 0;
-    if (keepPosition && !m_view.empty()) {
+    const Rows &rows = view();
+    m_cur = rows.empty() ? -1 : 0;
+    if (keepPosition && !rows.empty()) {
         int found = -1;
-        if (hadKey) {
-            for (size_t i = 0; i < m_view.size(); ++i) {
-                if (m_view[i]->hasRowid && m_view[i]->rowid == key) {
-                    found = int(i);
-                    break;
-                }
-            }
-        }
-        m_cur = found >= 0 ? found : std::clamp(oldIndex, 0, int(m_view.size()) - 1);
+        qint64 rowid = 0;
+        for (size_t i = 0; hadKey && found < 0 && i < rows.size(); ++i)
+            if (rows[i].rowid(&rowid) && rowid == key)
+                found = int(i);
+        m_cur = found >= 0 ? found : std::clamp(oldIndex, 0, int(rows.size()) - 1);
     }
     m_cur = settled(std::max(m_cur, 0), 1);
-    m_bof = m_view.empty() || !keepPosition;
-    m_eof = m_view.empty();
+    m_bof = view().empty() || !keepPosition;
+    m_eof = view().empty();
     ++m_dataVersion;
     ++m_calcGen;
 }
@@ -409,19 +413,31 @@ void DataSet::SetReadOnly(bool on)
 
 // --- records and view -------------------------------------------------------------------------
 
+Record *DataSet::viewAt(int index) const
+{
+    if (index < 0 || index >= viewCount())
+        return nullptr;
+    if (view()[size_t(index)].isKey())
+        loadAt(size_t(index)); // only the rows themselves hold keys
+    return view()[size_t(index)].record();
+}
+
+Record *DataSet::recordAt(int index) const
+{
+    return index >= 0 && index < viewCount() ? view()[size_t(index)].record() : nullptr;
+}
+
 Record *DataSet::currentRecord() const
 {
-    if (m_cur < 0 || m_cur >= int(m_view.size()))
-        return nullptr;
-    return m_view[size_t(m_cur)];
+    return viewAt(m_cur);
 }
 
 Record *DataSet::activeRecord() const
 {
     if (m_calcRecord)
         return m_calcRecord;
-    if (m_viewOverride >= 0 && m_viewOverride < int(m_view.size()))
-        return m_view[size_t(m_viewOverride)];
+    if (m_viewOverride >= 0 && m_viewOverride < viewCount())
+        return viewAt(m_viewOverride);
     if (m_viewOverride == PastTheRows)
         return nullptr;
     return currentRecord();
@@ -430,8 +446,9 @@ Record *DataSet::activeRecord() const
 Record *DataSet::newRecord()
 {
     Record *r = m_made->add();
-    r->values.resize(int(m_columns.size()));
-    r->calc.resize(m_calcCount);
+    r->data = std::make_unique<RowValues>();
+    r->data->values.resize(int(m_columns.size()));
+    r->data->calc.resize(m_calcCount);
     r->serial = m_nextSerial++;
     return r;
 }
@@ -441,43 +458,62 @@ void DataSet::removeRecord(Record *record)
     if (m_source)
         m_source->forget(*record);
     const int at = findInView(record);
-    if (at >= 0)
-        m_view.erase(m_view.begin() + at);
-    m_rows.erase(std::find(m_rows.begin(), m_rows.end(), record));
-    record->values = QVector<QVariant>();
-    record->calc = QVector<QVariant>();
+    if (m_viewFiltered && at >= 0)
+        m_passed.erase(m_passed.begin() + at);
+    const auto it = std::find(m_rows.begin(), m_rows.end(), Row(record));
+    if (it != m_rows.end())
+        m_rows.erase(it);
+    record->data.reset();
     m_cur = settled(at, 1);
-    m_bof = m_eof = m_view.empty();
+    m_bof = m_eof = view().empty();
 }
 
 int DataSet::findInView(Record *record) const
 {
-    for (size_t i = 0; i < m_view.size(); ++i)
-        if (m_view[i] == record)
-            return int(i);
-    return -1;
+    const Rows &rows = view();
+    const auto it = std::find(rows.begin(), rows.end(), Row(record));
+    return it == rows.end() ? -1 : int(it - rows.begin());
 }
 
 void DataSet::ensureLoaded(Record *record) const
 {
-    if (record && !record->loaded && !record->gone && m_source) {
-        auto *self = const_cast<DataSet *>(this);
-        m_source->load(*self->writeConnection(), *record, {currentRecord(), activeRecord(), m_calcRecord}, m_gone);
-    }
+    if (!record || record->loaded() || record->gone || !m_source)
+        return;
+    // Where it stands now: rows inserted or removed since it was read move it a little.
+    const int count = int(m_rows.size());
+    const auto holds = [&](int i) { return i >= 0 && i < count && m_rows[size_t(i)] == Row(record); };
+    const int slot = record->slot;
+    int at = -1;
+    for (int d = 0; d <= 8 && at < 0; ++d)
+        at = holds(slot + d) ? slot + d : holds(slot - d) ? slot - d : -1;
+    for (int i = 0; i < count && at < 0; ++i)
+        at = holds(i) ? i : -1;
+    if (at >= 0)
+        loadAt(size_t(at));
+}
+
+void DataSet::loadAt(size_t index) const
+{
+    if (!m_source)
+        return;
+    auto *self = const_cast<DataSet *>(this);
+    m_source->load(*self->writeConnection(), m_rows, index, {recordAt(m_cur), recordAt(m_viewOverride), m_calcRecord},
+                   m_gone);
 }
 
 int DataSet::settle(int index, int step)
 {
-    while (index >= 0 && index < int(m_view.size())) {
-        Record *r = m_view[size_t(index)];
+    while (index >= 0 && index < viewCount()) {
+        Record *r = viewAt(index);
         ensureLoaded(r);
         if (!r->gone)
             break;
         index += step;
     }
     if (!m_gone.empty() && m_scans == 0) {
-        const int upTo = std::clamp(index, 0, int(m_view.size()));
-        index -= int(std::count_if(m_view.begin(), m_view.begin() + upTo, [](const Record *r) { return r->gone; }));
+        const Rows &rows = view();
+        const int upTo = std::clamp(index, 0, int(rows.size()));
+        index -= int(std::count_if(rows.begin(), rows.begin() + upTo, [](const Row &row) { return row.gone(); }));
         dropGone();
     }
     return index;
@@ -487,7 +523,7 @@ int DataSet::afterScan(int index)
 {
     if (m_gone.empty() || m_scans > 0)
         return index;
-    Record *r = index >= 0 ? m_view[size_t(index)] : nullptr;
+    Record *r = recordAt(index);
     dropGone();
     return r ? findInView(r) : -1;
 }
@@ -495,7 +531,7 @@ int DataSet::afterScan(int index)
 int DataSet::settled(int index, int step)
 {
     const int at = settle(index, step);
-    return m_view.empty() ? -1 : std::clamp(at, 0, int(m_view.size()) - 1);
+    return view().empty() ? -1 : std::clamp(at, 0, viewCount() - 1);
 }
 
 void DataSet::dropGone()
@@ -503,14 +539,16 @@ void DataSet::dropGone()
     if (m_gone.empty() || m_scans > 0)
         return;
     m_gone.clear();
-    const auto gone = [](const Record *r) { return r->gone; };
+    const auto gone = [](const Row &row) { return row.gone(); };
+    Rows &rows = view();
     for (int *index : {&m_cur, &m_viewOverride, &m_leftAt})
         if (*index > 0)
-            *index -= int(std::count_if(m_view.begin(), m_view.begin() + std::min(*index, int(m_view.size())), gone));
-    m_view.erase(std::remove_if(m_view.begin(), m_view.end(), gone), m_view.end());
+            *index -= int(std::count_if(rows.begin(), rows.begin() + std::min(*index, int(rows.size())), gone));
     m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(), gone), m_rows.end());
-    m_cur = std::min(m_cur, int(m_view.size()) - 1);
-    if (m_view.empty())
+    if (m_viewFiltered)
+        m_passed.erase(std::remove_if(m_passed.begin(), m_passed.end(), gone), m_passed.end());
+    m_cur = std::min(m_cur, viewCount() - 1);
+    if (view().empty())
         m_bof = m_eof = true;
     ++m_dataVersion;
     // Bound controls hear of it once the work in hand is done; an edit ends with the notice anyway.
@@ -529,19 +567,25 @@ void DataSet::dropGone()
 
 void DataSet::rebuildView()
 {
-    m_view.clear();
-    m_view.reserve(m_rows.size());
-    const bool filtered = filtering();
+    // Without a filter the view is the rows themselves.
+    m_passed.clear();
+    m_viewFiltered = filtering();
+    if (!m_viewFiltered)
+        return;
     const Scan scan(*this);
-    for (Record *r : m_rows)
-        if (!r->gone && (!filtered || matches(*m_filter, r)))
-            m_view.push_back(r);
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].isKey())
+            loadAt(i);
+        Record *r = m_rows[i].record();
+        if (matches(*m_filter, r))
+            m_passed.push_back(Row(r));
+    }
 }
 
 int DataSet::RecordCount() const
 {
     const_cast<DataSet *>(this)->dropGone();
-    return Active() ? int(m_view.size()) : 0;
+    return Active() ? viewCount() : 0;
 }
 
 int DataSet::RecNo() const
@@ -552,7 +596,7 @@ int DataSet::RecNo() const
 bool DataSet::IsEmpty() const
 {
     const_cast<DataSet *>(this)->dropGone();
-    return m_view.empty();
+    return view().empty();
 }
 
 // --- field values -----------------------------------------------------------------------------
@@ -570,14 +614,14 @@ QVariant DataSet::valueIn(Record *record, const Field *field) const
     switch (field->Kind()) {
     case fkData:
         ensureLoaded(record);
-        if (field->m_column < 0 || field->m_column >= record->values.size())
+        if (!record->data || field->m_column < 0 || field->m_column >= record->data->values.size())
             return QVariant();
-        return record->values[field->m_column];
+        return record->data->values[field->m_column];
     case fkCalculated:
         ensureCalc(record);
-        if (field->m_calcSlot < 0 || field->m_calcSlot >= record->calc.size())
+        if (!record->data || field->m_calcSlot < 0 || field->m_calcSlot >= record->data->calc.size())
             return QVariant();
-        return record->calc[field->m_calcSlot];
+        return record->data->calc[field->m_calcSlot];
     case fkLookup:
         return lookupValue(record, field);
     }
@@ -589,13 +633,13 @@ void DataSet::ensureCalc(Record *record) const
     if (m_calcCount == 0 || m_calcRecord == record)
         return;
     ensureLoaded(record);
-    if (record->gone)
+    if (!record->data)
         return;
     const quint64 stamp = detail::FieldCache::calcStamp(*this);
-    if (record->calcGen == stamp)
+    if (record->data->calcGen == stamp)
         return;
-    record->calcGen = stamp;
-    for (QVariant &v : record->calc)
+    record->data->calcGen = stamp;
+    for (QVariant &v : record->data->calc)
         v = QVariant();
     if (!OnCalcFields)
         return;
@@ -667,19 +711,22 @@ QVariant DataSet::findInternal(const QString &keyFields, const QStringList &keys
 void DataSet::setFieldValue(Field *field, const QVariant &internal, bool markModified)
 {
     if (field->Calculated()) {
-        if (m_calcRecord && field->m_calcSlot >= 0 && field->m_calcSlot < m_calcRecord->calc.size())
-            m_calcRecord->calc[field->m_calcSlot] = internal;
+        if (m_calcRecord && m_calcRecord->data && field->m_calcSlot >= 0
+            && field->m_calcSlot < m_calcRecord->data->calc.size())
+            m_calcRecord->data->calc[field->m_calcSlot] = internal;
         return;
     }
     Record *r = currentRecord();
     if (!r || field->m_column < 0)
         return;
     ensureLoaded(r);
-    r->values[field->m_column] = internal;
+    if (!r->data)
+        return;
+    r->data->values[field->m_column] = internal;
     m_assigned[size_t(field->m_column)] = true;
     if (markModified)
         m_modified = true;
-    r->calcGen = 0;
+    r->data->calcGen = 0;
     ++m_dataVersion;
     notify(DataSetNotice::RecordChanged, field);
     // Calculated fields may follow any field, a lookup field its key fields: their controls hear
@@ -717,7 +764,8 @@ void DataSet::setLookupField(Field *field, const QVariant &internal)
     const QVariant wanted = detail::internalFromExternal(result->DataType(), detail::externalValue(field->DataType(), internal));
     const QString wantedKey = detail::keyText(result->DataType(), wanted);
     const Scan scan(*src);
-    for (Record *r : src->m_view) {
+    for (int i = 0; i < src->viewCount(); ++i) {
+        Record *r = src->viewAt(i);
         if (detail::keyText(result->DataType(), src->valueIn(r, result)) != wantedKey || r->gone)
             continue;
         for (int i = 0; i < keys.size() && i < srcKeys.size(); ++i) {
@@ -744,7 +792,7 @@ void DataSet::First()
     fire(BeforeScroll);
     m_cur = settled(0, 1);
     m_bof = true;
-    m_eof = m_view.empty();
+    m_eof = view().empty();
     scrolled();
 }
 
@@ -753,9 +801,9 @@ void DataSet::Last()
     checkActive();
     CheckBrowseMode();
     fire(BeforeScroll);
-    m_cur = settled(int(m_view.size()) - 1, -1);
+    m_cur = settled(viewCount() - 1, -1);
     m_eof = true;
-    m_bof = m_view.empty();
+    m_bof = view().empty();
     scrolled();
 }
 
@@ -777,7 +825,7 @@ int DataSet::MoveBy(int distance)
     // The row posted on the way left the view, and the cursor already took one step: to the
     // row after it, or to the one before it at the end.
     if (m_leftAt >= 0) {
-        const int step = m_leftAt < int(m_view.size()) ? 1 : -1;
+        const int step = m_leftAt < viewCount() ? 1 : -1;
         m_leftAt = -1;
         if (distance != 0 && (distance > 0) == (step > 0)) {
             distance -= step;
@@ -786,20 +834,20 @@ int DataSet::MoveBy(int distance)
             m_bof = m_eof = false;
         }
     }
-    if (distance == 0 || m_view.empty()) {
-        if (m_view.empty())
+    if (distance == 0 || view().empty()) {
+        if (view().empty())
             m_bof = m_eof = true;
         return 0;
     }
     if ((distance > 0 && m_eof) || (distance < 0 && m_bof))
         return 0;
     fire(BeforeScroll);
-    const int last = int(m_view.size()) - 1;
+    const int last = viewCount() - 1;
     const bool pastEnd = distance > 0 && m_cur + distance > last;
     const bool pastStart = distance < 0 && m_cur + distance < 0;
     // Rows found gone on the way leave the view: the cursor goes on to the next row there is.
     int target = settle(std::clamp(m_cur + distance, 0, last), distance > 0 ? 1 : -1);
-    const int count = int(m_view.size());
+    const int count = viewCount();
     m_bof = pastStart || target < 0 || count == 0;
     m_eof = pastEnd || target >= count || count == 0;
     target = count == 0 ? -1 : std::clamp(target, 0, count - 1);
@@ -814,11 +862,11 @@ void DataSet::SetRecNo(int recNo)
 {
     checkActive();
     CheckBrowseMode();
-    if (m_view.empty())
+    if (view().empty())
         return;
     fire(BeforeScroll);
-    m_cur = settled(std::clamp(recNo, 1, int(m_view.size())) - 1, 1);
-    m_bof = m_eof = m_view.empty();
+    m_cur = settled(std::clamp(recNo, 1, viewCount()) - 1, 1);
+    m_bof = m_eof = view().empty();
     scrolled();
 }
 
@@ -829,7 +877,7 @@ void DataSet::Edit()
     checkActive();
     if (m_state == dsEdit || m_state == dsInsert)
         return;
-    if (m_view.empty()) {
+    if (view().empty()) {
         Insert();
         return;
     }
@@ -866,14 +914,14 @@ void DataSet::beginInsert(bool append)
     // m_rows stays in display order: the new record before the current one, or at the end.
     Record *before = (!append && currentRecord()) ? currentRecord() : nullptr;
     if (before) {
-        m_rows.insert(std::find(m_rows.begin(), m_rows.end(), before), r);
-        const int at = m_cur;
-        m_view.insert(m_view.begin() + at, r);
-        m_cur = at;
+        m_rows.insert(std::find(m_rows.begin(), m_rows.end(), Row(before)), Row(r));
+        if (m_viewFiltered)
+            m_passed.insert(m_passed.begin() + m_cur, Row(r));
     } else {
-        m_rows.push_back(r);
-        m_view.push_back(r);
-        m_cur = int(m_view.size()) - 1;
+        m_rows.push_back(Row(r));
+        if (m_viewFiltered)
+            m_passed.push_back(Row(r));
+        m_cur = viewCount() - 1;
     }
     m_bof = m_eof = false;
     m_saved.reset();
@@ -916,7 +964,7 @@ void DataSet::Post()
     m_saved.reset();
     std::fill(m_assigned.begin(), m_assigned.end(), false);
     m_modified = false;
-    r->calcGen = 0;
+    r->data->calcGen = 0;
     ++m_dataVersion;
     setState(dsBrowse);
     // A row whose saved values fail the active filter leaves the view; the next row (or the
@@ -938,13 +986,13 @@ bool DataSet::filtering() const
 void DataSet::leaveView(Record *record)
 {
     const int at = findInView(record);
-    if (at < 0)
+    if (at < 0 || !m_viewFiltered)
         return;
     fire(BeforeScroll);
-    m_view.erase(m_view.begin() + at);
+    m_passed.erase(m_passed.begin() + at);
     m_leftAt = at;
-    m_cur = settled(std::min(at, int(m_view.size()) - 1), 1);
-    m_bof = m_eof = m_view.empty();
+    m_cur = settled(std::min(at, viewCount() - 1), 1);
+    m_bof = m_eof = view().empty();
 }
 
 void DataSet::Cancel()
@@ -964,7 +1012,7 @@ void DataSet::dropPendingQuietly()
     Record *r = currentRecord();
     if (m_state == dsEdit && r && m_saved) {
         *r = *m_saved;
-        r->calcGen = 0;
+        r->data->calcGen = 0;
     } else if (m_state == dsInsert && r) {
         removeRecord(r);
     }
@@ -987,7 +1035,7 @@ void DataSet::Delete()
         Cancel();
         return;
     }
-    if (m_view.empty())
+    if (view().empty())
         throw EDatabaseError(QStringLiteral("Operation bei leerer Datenmenge nicht ausführbar"));
     if (!CanModify())
         throw EDatabaseError(QStringLiteral("Schreibgeschützte Datenmenge kann nicht geändert werden"));
@@ -1033,7 +1081,7 @@ void DataSet::checkRequired(Record *r)
             return std::any_of(
                 keys.begin(), keys.end(), [&](const QString &k) { return isNull(valueIn(r, FieldByName(k))); });
         }
-        return f->Kind() == fkData && !f->m_autoInc && f->m_column >= 0 && isNull(r->values[f->m_column]);
+        return f->Kind() == fkData && !f->m_autoInc && f->m_column >= 0 && isNull(r->data->values[f->m_column]);
     };
     for (Field *f : std::as_const(m_fields)) {
         if (f->Required() && missing(f))
@@ -1067,8 +1115,8 @@ bool DataSet::findBy(const ::platform::db::Filter &filter, int from, int step)
     int at = -1;
     {
         const Scan scan(*this);
-        for (int i = from; i >= 0 && i < int(m_view.size()) && at < 0; i += step)
-            if (matches(filter, m_view[size_t(i)]))
+        for (int i = from; i >= 0 && i < viewCount() && at < 0; i += step)
+            if (matches(filter, viewAt(i)))
                 at = i;
     }
     at = afterScan(at);
@@ -1115,8 +1163,8 @@ bool DataSet::Locate(const QString &keyFields, const QVariantList &keyValues, Lo
     int at = -1;
     {
         const Scan scan(*this);
-        for (int i = 0; i < int(m_view.size()) && at < 0; ++i) {
-            Record *r = m_view[size_t(i)];
+        for (int i = 0; i < viewCount() && at < 0; ++i) {
+            Record *r = viewAt(i);
             ensureLoaded(r);
             bool all = !r->gone;
             for (int j = 0; j < fields.size() && all; ++j) {
@@ -1193,7 +1241,7 @@ bool DataSet::FindLast()
 {
     checkActive();
     const auto f = ::platform::db::Filter::compile(m_filterText, this);
-    return findBy(*f, int(m_view.size()) - 1, -1);
+    return findBy(*f, viewCount() - 1, -1);
 }
 
 // --- filter -----------------------------------------------------------------------------------
@@ -1233,7 +1281,7 @@ void DataSet::applyFilterToView()
     const int at = current ? findInView(current) : -1;
     m_cur = settled(std::max(at, 0), 1);
     m_bof = m_cur <= 0;
-    m_eof = m_view.empty();
+    m_eof = view().empty();
     ++m_dataVersion;
     notify(DataSetNotice::DataSetChanged);
     fire(AfterScroll);
@@ -1255,14 +1303,17 @@ Bookmark DataSet::GetBookmark() const
 
 namespace {
 
-int findBookmark(const std::vector<Record *> &view, const Bookmark &b)
+// A row without a key is found by its number, the others by their key.
+int findBookmark(const Rows &view, const Bookmark &b)
 {
-    for (size_t i = 0; i < view.size(); ++i)
-        if (view[i]->serial == b.serial && !view[i]->gone)
-            return int(i);
+    if (b.serial > 0)
+        for (size_t i = 0; i < view.size(); ++i)
+            if (const Record *r = view[i].record(); r && r->serial == b.serial && !r->gone)
+                return int(i);
+    qint64 rowid = 0;
     if (b.hasRowid)
         for (size_t i = 0; i < view.size(); ++i)
-            if (view[i]->hasRowid && view[i]->rowid == b.rowid && !view[i]->gone)
+            if (view[i].rowid(&rowid) && rowid == b.rowid && !view[i].gone())
                 return int(i);
     return -1;
 }
@@ -1271,18 +1322,18 @@ int findBookmark(const std::vector<Record *> &view, const Bookmark &b)
 
 bool DataSet::BookmarkValid(const Bookmark &bookmark) const
 {
-    return bookmark.IsValid() && findBookmark(m_view, bookmark) >= 0;
+    return bookmark.IsValid() && findBookmark(view(), bookmark) >= 0;
 }
 
 void DataSet::GotoBookmark(const Bookmark &bookmark)
 {
     checkActive();
     CheckBrowseMode();
-    int at = bookmark.IsValid() ? findBookmark(m_view, bookmark) : -1;
+    int at = bookmark.IsValid() ? findBookmark(view(), bookmark) : -1;
     // A row found gone as it is read is not found either.
-    Record *wanted = at >= 0 ? m_view[size_t(at)] : nullptr;
+    Record *wanted = viewAt(at);
     at = at >= 0 ? settle(at, 1) : -1;
-    if (at < 0 || at >= int(m_view.size()) || m_view[size_t(at)] != wanted)
+    if (!wanted || recordAt(at) != wanted)
         throw EDatabaseError(QStringLiteral("Datensatz nicht gefunden"));
     fire(BeforeScroll);
     m_cur = at;
@@ -1370,9 +1421,9 @@ RecordView::RecordView(DataSet &dataSet, int recNo)
     // A row found gone as it is read leaves the view: the next one is looked at, and none when
     // the rows that remain end before it.
     int index = recNo - 1;
-    if (index >= 0 && index < int(dataSet.m_view.size())) {
+    if (index >= 0 && index < dataSet.viewCount()) {
         index = dataSet.settle(index, 1);
-        if (index >= int(dataSet.m_view.size()))
+        if (index >= dataSet.viewCount())
             index = DataSet::PastTheRows;
     }
     m_previous = dataSet.m_viewOverride;

@@ -14,6 +14,7 @@
 
 #include "platform/db/field.h"
 #include "platform/db/notice.h"
+#include "platform/db/record_p.h"
 
 #include <QList>
 #include <QObject>
@@ -31,7 +32,6 @@ namespace platform::db {
 class Connection;
 class DataSource;
 class Filter;
-struct Record;
 namespace detail {
 class FieldCache;
 class RowSource;
@@ -231,13 +231,21 @@ private:
     friend class detail::FieldCache;
 
     // records
+    detail::Rows &view() const { return m_viewFiltered ? m_passed : m_rows; }
+    int viewCount() const { return int(view().size()); }
+    // The record at a view position, its page read where only its key was known.
+    Record *viewAt(int index) const;
+    // The record at a view position, nullptr where only its key is known.
+    Record *recordAt(int index) const;
     Record *currentRecord() const;
     Record *activeRecord() const;
     Record *newRecord();
     void loadRows(); // runs the select, builds columns and fields, fills m_rows
-    // Reads a record that is known by its key only (the source reads its page); rows found
-    // deleted on the way are marked gone.
+    // Reads the values of a record that does not hold them (the source reads its page); rows
+    // found deleted on the way are marked gone.
     void ensureLoaded(Record *record) const;
+    // Reads the page of rows around a view position whose values are not held.
+    void loadAt(size_t index) const;
     // The view position of a row that is read and not gone: the one at index, else the next one in
     // the direction of step; -1 or the count past either end. Rows found gone leave the view.
     int settle(int index, int step);
@@ -317,11 +325,14 @@ private:
     bool m_hiddenRowid = false;
     std::unique_ptr<detail::RowWriter> m_writer; // knows the table written to
 
-    // The rows in order: those the source read and holds, and those made here (new records).
+    // The rows in order: those the source read (a row of a big table not read yet by its key
+    // alone), and those made here (new records).
     std::unique_ptr<detail::RowSource> m_source;
     std::unique_ptr<detail::RecordStore> m_made;
-    std::vector<Record *> m_rows;
-    std::vector<Record *> m_view;
+    mutable detail::Rows m_rows;
+    // The view: with a filter on, the rows it lets through (all read); else the rows themselves.
+    mutable detail::Rows m_passed;
+    bool m_viewFiltered = false;
     mutable std::vector<Record *> m_gone; // marked gone, still in the rows
     mutable int m_scans = 0;
     bool m_goneNoticePosted = false;

@@ -16,7 +16,8 @@ Record *FieldCache::find(const DataSet &dataSet, const QList<Field *> &fields, c
         index.map.clear();
         index.version = dataSet.m_dataVersion;
         const DataSet::Scan scan(dataSet);
-        for (Record *r : dataSet.m_view) {
+        for (int i = 0; i < dataSet.viewCount(); ++i) {
+            Record *r = dataSet.viewAt(i);
             dataSet.ensureLoaded(r);
             if (r->gone)
                 continue;

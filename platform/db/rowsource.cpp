@@ -26,12 +26,12 @@ namespace {
 void fillRecord(Record *r, sqlite3_stmt *s, int first, const std::vector<FieldType> &types, int calcCount)
 {
     const int ncols = int(types.size());
-    r->values.resize(ncols);
-    QVariant *out = r->values.data();
+    r->data = std::make_unique<RowValues>();
+    r->data->values.resize(ncols);
+    QVariant *out = r->data->values.data();
     for (int k = 0; k < ncols; ++k)
         out[k] = readColumn(s, k + first, types[size_t(k)]);
-    r->calc.resize(calcCount);
-    r->loaded = true;
+    r->data->calc.resize(calcCount);
 }
 
 // One value of a sort column, as SQLite orders them: nulls, numbers, texts (here in German
@@ -96,9 +96,20 @@ QString pageStatement(const QString &rowSql, int pageRows)
     return sql + u')';
 }
 
-// The keys of a table in German order read through plainKeySql; false when that order is not
-// the German one.
-bool readKeysInGermanOrder(Connection &c, const SelectSpec &spec, std::vector<qint64> &keys)
+// The row of a key: the key alone where it can stand for the row, else a record.
+Row keyRow(qint64 rowid, RecordStore &records)
+{
+    if (Row::holds(rowid))
+        return Row::key(rowid);
+    Record *r = records.add();
+    r->rowid = rowid;
+    r->hasRowid = true;
+    return Row(r);
+}
+
+// Reads the keys of a table in German order through plainKeySql; false when that order is not the
+// German one.
+bool readKeysInGermanOrder(Connection &c, const SelectSpec &spec, Rows &keys, RecordStore &records)
 {
     // Texts without umlauts or ß, as position numbers mostly are, come in German order already.
     Statement st(c, spec.plainKeySql);
@@ -115,11 +126,45 @@ bool readKeysInGermanOrder(Connection &c, const SelectSpec &spec, std::vector<qi
             if (order > 0)
                 return false; // rowids come ascending within equal texts
         }
-        keys.push_back(sqlite3_column_int64(st.get(), 0));
+        keys.push_back(keyRow(sqlite3_column_int64(st.get(), 0), records));
         std::swap(previous, current);
     }
     return true;
 }
+
+// Reads the keys of a table in the order of keySql.
+void readKeys(Connection &c, const SelectSpec &spec, Rows &keys, RecordStore &records)
+{
+    Statement st(c, spec.keySql);
+    st.bind(spec.named, spec.positional);
+    while (st.step())
+        keys.push_back(keyRow(sqlite3_column_int64(st.get(), 0), records));
+}
+
+// What tells whether anything was written to the database: commits of other connections, the
+// rows this connection changed, and the schema.
+struct Writes
+{
+    sqlite3 *handle = nullptr;
+    qint64 dataVersion = 0;
+    qint64 schemaVersion = 0;
+    qint64 changes = 0;
+
+    static Writes of(Connection &c)
+    {
+        Writes w;
+        w.handle = c.Handle();
+        sqlite3_stmt *s = c.cachedStatement(QStringLiteral("SELECT * FROM pragma_data_version, pragma_schema_version"));
+        if (stepCached(c, s)) {
+            w.dataVersion = sqlite3_column_int64(s, 0);
+            w.schemaVersion = sqlite3_column_int64(s, 1);
+        }
+        sqlite3_reset(s);
+        w.changes = sqlite3_total_changes64(c.Handle());
+        return w;
+    }
+    bool operator==(const Writes &) const = default;
+};
 
 // Takes the first step of a select and reads its columns after it: the step prepares the
 // statement again when another copy changed the tables. Returns whether a row came.
@@ -177,9 +222,9 @@ public:
         m_hasRow = firstStep(c, *m_statement, m_first, spec.updateTable, m_columns);
     }
 
-    std::vector<Record *> read(const std::vector<FieldType> &types, int calcCount, qint64 &nextSerial) override
+    Rows read(const std::vector<FieldType> &types, int calcCount, qint64 &nextSerial) override
     {
-        std::vector<Record *> rows;
+        Rows rows;
         sqlite3_stmt *s = m_statement->get();
         while (m_hasRow) {
             Record *r = m_records.add();
@@ -189,7 +234,7 @@ public:
                 r->rowid = sqlite3_column_int64(s, 0);
             }
             r->serial = nextSerial++;
-            rows.push_back(r);
+            rows.push_back(Row(r));
             m_hasRow = m_statement->step();
         }
         m_statement.reset();
@@ -207,68 +252,75 @@ private:
 class ByKey : public RowSource
 {
 public:
-    ByKey(Connection &c, const SelectSpec &spec, std::vector<qint64> keys)
-        : m_keys(std::move(keys))
+    // keys: the rows in order as keys (records for the keys that cannot stand alone);
+    // writes: as they stood before the keys were read.
+    ByKey(Connection &c, const SelectSpec &spec, Rows keys, RecordStore records, const Writes &writes)
+        : m_spec(spec)
+        , m_writes(writes)
         , m_pageRows(std::max(1, readByKey().pageRows))
         , m_rowSql(pageStatement(spec.rowSql, m_pageRows))
+        , m_keys(std::move(keys))
+        , m_records(std::move(records))
         , m_statement(std::make_unique<Statement>(c, m_rowSql))
     {
         QVariantList page;
-        for (size_t i = 0; i < size_t(m_pageRows); ++i)
-            page << (i < firstPage() ? QVariant(m_keys[i]) : QVariant());
+        for (size_t i = 0; i < size_t(m_pageRows); ++i) {
+            qint64 rowid = 0;
+            page << (i < firstPage() && m_keys[i].rowid(&rowid) ? QVariant(rowid) : QVariant());
+        }
         m_statement->bind({}, page);
         m_hasRow = firstStep(c, *m_statement, 1, spec.updateTable, m_columns);
     }
 
-    std::vector<Record *> read(const std::vector<FieldType> &types, int calcCount, qint64 &nextSerial) override
+    Rows read(const std::vector<FieldType> &types, int calcCount, qint64 &) override
     {
         m_types = types;
         m_calcCount = calcCount;
-        std::vector<Record *> rows;
-        rows.reserve(m_keys.size());
-        for (size_t i = 0; i < m_keys.size(); ++i) {
-            Record *r = m_records.add();
-            r->rowid = m_keys[i];
-            r->hasRowid = true;
-            r->loaded = false;
-            r->slot = int(i);
-            r->serial = nextSerial++;
-            rows.push_back(r);
-        }
+        const size_t first = firstPage();
+        Rows rows = std::move(m_keys);
         // The first page, read now.
         QHash<qint64, Record *> page;
-        for (size_t i = 0; i < firstPage(); ++i)
-            page.insert(m_keys[i], rows[i]);
+        for (size_t i = 0; i < first; ++i) {
+            Record *r = recordOf(rows[i]);
+            r->slot = int(i);
+            page.insert(r->rowid, r);
+        }
         sqlite3_stmt *s = m_statement->get();
         while (m_hasRow) {
             Record *r = page.value(sqlite3_column_int64(s, 0));
-            if (r && !r->loaded)
+            if (r && !r->loaded())
                 fillRecord(r, s, 1, m_types, m_calcCount);
             m_hasRow = m_statement->step();
         }
         m_statement.reset();
         std::vector<Record *> gone;
-        for (size_t i = 0; i < firstPage(); ++i)
-            settle(rows[i], gone);
-        const auto firstEnd = rows.begin() + std::ptrdiff_t(firstPage());
-        rows.erase(std::remove_if(rows.begin(), firstEnd, [](const Record *r) { return r->gone; }), firstEnd);
-        m_keys = std::vector<qint64>();
+        for (size_t i = 0; i < first; ++i)
+            settle(rows[i].record(), gone);
+        const auto firstEnd = rows.begin() + std::ptrdiff_t(first);
+        rows.erase(std::remove_if(rows.begin(), firstEnd, [](const Row &row) { return row.gone(); }), firstEnd);
         return rows;
     }
 
-    void load(Connection &c, Record &record, std::initializer_list<const Record *> inUse, std::vector<Record *> &gone) override
+    bool unchanged(Connection &c, const SelectSpec &spec) const override
     {
-        if (record.loaded || record.slot < 0)
-            return;
-        // The rows of its page that are known by key only.
+        return spec.sql == m_spec.sql && spec.keySql == m_spec.keySql && spec.plainKeySql == m_spec.plainKeySql
+               && spec.rowSql == m_spec.rowSql && spec.updateTable == m_spec.updateTable
+               && spec.positional == m_spec.positional && spec.named == m_spec.named && Writes::of(c) == m_writes;
+    }
+
+    void load(Connection &c, Rows &rows, size_t at, std::initializer_list<const Record *> inUse,
+              std::vector<Record *> &gone) override
+    {
+        // The rows of its page whose values are not held.
         QHash<qint64, Record *> page;
         sqlite3_stmt *s = c.cachedStatement(m_rowSql);
-        const size_t start = size_t(record.slot) - size_t(record.slot) % size_t(m_pageRows);
-        for (size_t i = start; i < std::min(m_records.size(), start + size_t(m_pageRows)); ++i) {
-            Record &r = m_records[i];
-            if (!r.loaded && r.slot >= 0) {
-                page.insert(r.rowid, &r);
-                sqlite3_bind_int64(s, int(page.size()), r.rowid);
+        const size_t start = at - at % size_t(m_pageRows);
+        for (size_t i = start; i < std::min(rows.size(), start + size_t(m_pageRows)); ++i) {
+            Record *r = recordOf(rows[i]);
+            if (!r->loaded() && !r->gone && r->hasRowid) {
+                r->slot = int(i);
+                page.insert(r->rowid, r);
+                sqlite3_bind_int64(s, int(page.size()), r->rowid);
             }
         }
         while (stepCached(c, s))
@@ -277,7 +329,7 @@ public:
         sqlite3_reset(s);
         for (Record *r : std::as_const(page))
             settle(r, gone);
-        // The rows read longest ago go, but for the ones in use.
+        // The rows read longest ago lose their values, but for the ones in use.
         const size_t keep = size_t(std::max(1, readByKey().pagesKept)) * size_t(m_pageRows);
         for (size_t n = m_loaded.size(); m_loaded.size() > keep && n > 0; --n) {
             Record *old = m_loaded.front();
@@ -286,18 +338,12 @@ public:
                 m_loaded.push_back(old);
                 continue;
             }
-            old->values = QVector<QVariant>();
-            old->calc = QVector<QVariant>();
-            old->loaded = false;
-            old->calcGen = 0;
+            old->data.reset();
         }
     }
 
     void forget(Record &record) override
     {
-        if (record.slot < 0)
-            return;
-        record.slot = -1;
         const auto it = std::find(m_loaded.begin(), m_loaded.end(), &record);
         if (it != m_loaded.end())
             m_loaded.erase(it);
@@ -306,27 +352,39 @@ public:
 private:
     size_t firstPage() const { return std::min(m_keys.size(), size_t(m_pageRows)); }
 
+    // The record of a row, made for a key.
+    Record *recordOf(Row &row)
+    {
+        if (!row.isKey())
+            return row.record();
+        Record *r = m_records.add();
+        r->rowid = row.key();
+        r->hasRowid = true;
+        row = Row(r);
+        return r;
+    }
+
     // A row just read; one that did not come is gone since the keys were read.
     void settle(Record *r, std::vector<Record *> &gone)
     {
-        if (!r->loaded) {
+        if (!r->loaded()) {
             r->gone = true;
-            r->slot = -1;
             gone.push_back(r);
             return;
         }
-        r->calcGen = 0;
         m_loaded.push_back(r);
     }
 
-    std::vector<qint64> m_keys; // until the rows are read
+    SelectSpec m_spec;
+    Writes m_writes;
     int m_pageRows = 1;
     QString m_rowSql;
+    Rows m_keys;           // until the rows are read
+    RecordStore m_records; // of the rows read
     std::unique_ptr<Statement> m_statement;
     bool m_hasRow = false;
     std::vector<FieldType> m_types;
     int m_calcCount = 0;
-    RecordStore m_records;         // by slot
     std::deque<Record *> m_loaded; // the records read, the oldest first
 };
 
@@ -351,26 +409,30 @@ void RecordStore::clear()
     m_size = 0;
 }
 
-std::unique_ptr<RowSource> RowSource::open(Connection &c, const SelectSpec &spec, size_t expectedRows)
+std::unique_ptr<RowSource> RowSource::open(Connection &c, const SelectSpec &spec)
 {
     // A big table is read by key: the keys in order now, the rows as they are needed.
     if (!spec.keySql.isEmpty() && spec.hiddenRowid) {
-        std::vector<qint64> keys;
-        keys.reserve(expectedRows);
-        if (spec.plainKeySql.isEmpty() || !readKeysInGermanOrder(c, spec, keys)) {
+        const Writes writes = Writes::of(c);
+        Rows keys;
+        RecordStore records;
+        if (spec.plainKeySql.isEmpty() || !readKeysInGermanOrder(c, spec, keys, records)) {
             keys.clear();
-            Statement ks(c, spec.keySql);
-            ks.bind(spec.named, spec.positional);
-            while (ks.step())
-                keys.push_back(sqlite3_column_int64(ks.get(), 0));
+            records.clear();
+            readKeys(c, spec, keys, records);
         }
         if (keys.size() > size_t(std::max(0, readByKey().rowsReadAtOnce)))
-            return std::make_unique<ByKey>(c, spec, std::move(keys));
+            return std::make_unique<ByKey>(c, spec, std::move(keys), std::move(records), writes);
     }
     return std::make_unique<AllAtOnce>(c, spec);
 }
 
-void RowSource::load(Connection &, Record &, std::initializer_list<const Record *>, std::vector<Record *> &)
+bool RowSource::unchanged(Connection &, const SelectSpec &) const
+{
+    return false;
+}
+
+void RowSource::load(Connection &, Rows &, size_t, std::initializer_list<const Record *>, std::vector<Record *> &)
 {
 }
 

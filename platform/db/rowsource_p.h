@@ -43,7 +43,7 @@ struct ResultColumn
     Field *field = nullptr;
 };
 
-// Records at fixed addresses, made a block at a time.
+// Records at fixed addresses, made a block at a time (no copies as it grows).
 class RecordStore
 {
 public:
@@ -65,18 +65,22 @@ public:
 
     // Runs the select: by key for a table of more than rowsReadAtOnce rows, else all at once.
     // The result's columns are known when it returns; a column without a declared type takes the
-    // type of its first value. expectedRows: how many rows the last read gave.
-    static std::unique_ptr<RowSource> open(Connection &connection, const SelectSpec &spec, size_t expectedRows);
+    // type of its first value.
+    static std::unique_ptr<RowSource> open(Connection &connection, const SelectSpec &spec);
 
     std::vector<ResultColumn> &columns() { return m_columns; }
-    // Reads the rows in order and finishes the statement. Each value is held in its column's type;
-    // the records are numbered from nextSerial on and stay the source's. A row deleted since the
-    // keys were read is left out.
-    virtual std::vector<Record *> read(const std::vector<FieldType> &types, int calcCount, qint64 &nextSerial) = 0;
-    // Reads the page of a record known by key only. A row deleted since the keys were read is
-    // marked gone and added to gone. Of the pages read before, the oldest go, but for the records
-    // in use.
-    virtual void load(Connection &connection, Record &record, std::initializer_list<const Record *> inUse,
+    // Reads the rows in order and finishes the statement. Each value is held in its column's type.
+    // Read all at once, each row is a record numbered from nextSerial on; read by key, the first
+    // page of rows are records and the others keys, and a row deleted since the keys were read is
+    // left out. The records stay the source's.
+    virtual Rows read(const std::vector<FieldType> &types, int calcCount, qint64 &nextSerial) = 0;
+    // Whether a read of spec would give the rows held: the same statement, and nothing written to
+    // the database since the read (by key only).
+    virtual bool unchanged(Connection &connection, const SelectSpec &spec) const;
+    // Reads the page of rows around rows[at] whose values are not held (by key only): each becomes
+    // a record with its values; one deleted since the keys were read is marked gone and added to
+    // gone. Of the pages read before, the oldest lose their values, but for the records in use.
+    virtual void load(Connection &connection, Rows &rows, size_t at, std::initializer_list<const Record *> inUse,
                       std::vector<Record *> &gone);
     // The record left the dataset's rows.
     virtual void forget(Record &record);

@@ -58,14 +58,14 @@ void RowWriter::insert(Connection &c, Record &r, const std::vector<bool> &assign
     int bindIndex = 1;
     for (size_t k = 0; k < m_columns.size(); ++k)
         if (pattern[qsizetype(k)] == '1')
-            bindInternal(s, bindIndex++, m_columns[k].type, r.values[int(k)]);
+            bindInternal(s, bindIndex++, m_columns[k].type, r.data->values[int(k)]);
     if (stepCached(c, s)) {
         r.hasRowid = true;
         r.rowid = sqlite3_column_int64(s, 0);
         int col = 1;
         for (size_t k = 0; k < m_columns.size(); ++k)
             if (m_columns[k].writable && pattern[qsizetype(k)] != '1')
-                r.values[int(k)] = readColumn(s, col++, m_columns[k].type);
+                r.data->values[int(k)] = readColumn(s, col++, m_columns[k].type);
         while (stepCached(c, s)) {
         }
     }
@@ -79,8 +79,8 @@ void RowWriter::update(Connection &c, const Record &r, const Record *saved, cons
     for (size_t k = 0; k < m_columns.size(); ++k) {
         if (!assigned[k] || !m_columns[k].writable)
             continue;
-        if (saved && saved->values[int(k)] == r.values[int(k)]
-            && isNull(saved->values[int(k)]) == isNull(r.values[int(k)]))
+        if (saved && saved->data->values[int(k)] == r.data->values[int(k)]
+            && isNull(saved->data->values[int(k)]) == isNull(r.data->values[int(k)]))
             continue;
         sets << quoteIdent(m_columns[k].name) + QStringLiteral("=?");
         bound.push_back(k);
@@ -94,7 +94,7 @@ void RowWriter::update(Connection &c, const Record &r, const Record *saved, cons
     sqlite3_stmt *s = c.cachedStatement(sql);
     for (size_t i = 0; i < bound.size(); ++i) {
         const size_t k = bound[i];
-        bindInternal(s, int(i) + 1, m_columns[k].type, r.values[int(k)]);
+        bindInternal(s, int(i) + 1, m_columns[k].type, r.data->values[int(k)]);
     }
     sqlite3_bind_int64(s, int(bound.size()) + 1, r.rowid);
     while (stepCached(c, s)) {

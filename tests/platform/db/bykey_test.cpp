@@ -173,6 +173,38 @@ TEST_F(ByKeyTest, KeepsTheDataSetContract)
     EXPECT_EQ(t.RecordCount(), 39);
 }
 
+// A refresh shows what was written since the rows were read, by another copy or through the same
+// connection, also in rows read already and in the order; a refresh with nothing written keeps
+// the rows it holds.
+TEST_F(ByKeyTest, RefreshShowsWhatWasWrittenSinceTheRead)
+{
+    byKey();
+    const struct
+    {
+        const char *who;
+        std::function<void(const QString &)> write;
+    } writers[] = {
+        {"another copy", [&](const QString &sql) { exec(sql); }},
+        {"the same connection", [&](const QString &sql) {
+             for (const QString &statement : sql.split(u';'))
+                 m_conn->ExecSQL(statement);
+         }},
+    };
+    for (const auto &writer : writers) {
+        SCOPED_TRACE(writer.who);
+        Table t;
+        openTable(t, QStringLiteral("PosNr"));
+        t.Refresh();
+        EXPECT_EQ(t.FieldByName(QStringLiteral("Betrag"))->AsFloat(), 9.0); // 001 is job 6
+        writer.write(QStringLiteral("update job set Betrag = 7 where PosNr = '001'; update job set PosNr = '000' where PosNr = '040'"));
+        t.Refresh();
+        EXPECT_EQ(t.FieldByName(QStringLiteral("Betrag"))->AsFloat(), 7.0);
+        t.First();
+        EXPECT_EQ(t.FieldByName(QStringLiteral("PosNr"))->AsString(), QStringLiteral("000"));
+        writer.write(QStringLiteral("update job set PosNr = '040' where PosNr = '000'; update job set Betrag = 9 where id = 6"));
+    }
+}
+
 // Rows another copy deletes after the keys were read are left out when their page is read,
 // however the row is reached: never an empty row, and the count follows.
 TEST_F(ByKeyTest, LeavesOutRowsAnotherCopyDeleted)

@@ -120,6 +120,36 @@ TEST_F(ByKeyTest, ReadsTheSameRowsInTheSameOrderAsReadingAtOnce)
     }
 }
 
+// Keys from the smallest to the largest a table can hold read, move and write as any others.
+TEST_F(ByKeyTest, ReadsRowsWhateverTheirKeys)
+{
+    exec(QStringLiteral("insert into job (id, PosNr, Betrag) values (-9223372036854775808, '041', 1),"
+                        " (-4611686018427387905, '042', 2), (-4611686018427387904, '043', 3), (-3, '044', 4), (0, '045', 5),"
+                        " (4611686018427387903, '046', 6), (4611686018427387904, '047', 7), (9223372036854775807, '048', 8)"));
+    for (const char *order : {"PosNr", "id"}) {
+        SCOPED_TRACE(order);
+        Table all, keyed;
+        atOnce();
+        openTable(all, QString::fromLatin1(order));
+        byKey();
+        openTable(keyed, QString::fromLatin1(order));
+        EXPECT_EQ(rows(keyed), rows(all));
+    }
+    Table t;
+    openTable(t, QStringLiteral("PosNr"));
+    ASSERT_TRUE(t.Locate(QStringLiteral("PosNr"), QStringLiteral("047")));
+    const Bookmark mark = t.GetBookmark();
+    t.Edit();
+    t.FieldByName(QStringLiteral("Betrag"))->SetAsFloat(70);
+    t.Post();
+    EXPECT_EQ(scalar(QStringLiteral("select Betrag from job where id = 4611686018427387904")).toDouble(), 70.0);
+    t.First();
+    t.GotoBookmark(mark);
+    EXPECT_EQ(t.FieldByName(QStringLiteral("id"))->AsString(), QStringLiteral("4611686018427387904"));
+    t.Last();
+    EXPECT_EQ(t.FieldByName(QStringLiteral("id"))->AsString(), QStringLiteral("9223372036854775807"));
+}
+
 TEST_F(ByKeyTest, KeepsTheDataSetContract)
 {
     byKey();

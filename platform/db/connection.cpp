@@ -85,6 +85,8 @@ int retryRefusedRead(sqlite3 *db, int timeout, Run run)
                && (code == SQLITE_READONLY_CANTINIT || code == SQLITE_READONLY_RECOVERY);
     };
     int rc = run();
+    if (!refused(rc))
+        return rc;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
     while (refused(rc) && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -417,8 +417,13 @@ Record *DataSet::viewAt(int index) const
 {
     if (index < 0 || index >= viewCount())
         return nullptr;
-    if (view()[size_t(index)].isKey())
+    const Row row = view()[size_t(index)];
+    if (row.isKey())
         loadAt(size_t(index)); // only the rows themselves hold keys
+    else if (!m_viewFiltered)
+        ensureLoadedAt(row.record(), index);
+    else
+        ensureLoaded(row.record());
     return view()[size_t(index)].record();
 }
 
@@ -479,17 +484,22 @@ void DataSet::ensureLoaded(Record *record) const
 {
     if (!record || record->loaded() || record->gone || !m_source)
         return;
-    // Where it stands now: rows inserted or removed since it was read move it a little.
+    // Where it stands now: rows inserted or removed since it was read moved it by as many.
     const int count = int(m_rows.size());
+    const int slot = std::clamp(record->slot, 0, std::max(count - 1, 0));
     const auto holds = [&](int i) { return i >= 0 && i < count && m_rows[size_t(i)] == Row(record); };
-    const int slot = record->slot;
-    int at = -1;
-    for (int d = 0; d <= 8 && at < 0; ++d)
-        at = holds(slot + d) ? slot + d : holds(slot - d) ? slot - d : -1;
-    for (int i = 0; i < count && at < 0; ++i)
-        at = holds(i) ? i : -1;
-    if (at >= 0)
-        loadAt(size_t(at));
+    for (int d = 0; slot - d >= 0 || slot + d < count; ++d) {
+        if (holds(slot + d))
+            return loadAt(size_t(slot + d));
+        if (holds(slot - d))
+            return loadAt(size_t(slot - d));
+    }
+}
+
+void DataSet::ensureLoadedAt(Record *record, int index) const
+{
+    if (record && !record->loaded() && !record->gone && m_source)
+        loadAt(size_t(index));
 }
 
 void DataSet::loadAt(size_t index) const
@@ -576,8 +586,10 @@ void DataSet::rebuildView()
     for (size_t i = 0; i < m_rows.size(); ++i) {
         if (m_rows[i].isKey())
             loadAt(i);
+        else
+            ensureLoadedAt(m_rows[i].record(), int(i));
         Record *r = m_rows[i].record();
-        if (matches(*m_filter, r))
+        if (!r->gone && matches(*m_filter, r))
             m_passed.push_back(Row(r));
     }
 }

@@ -244,6 +244,8 @@ private:
     // Reads the values of a record that does not hold them (the source reads its page); rows
     // found deleted on the way are marked gone.
     void ensureLoaded(Record *record) const;
+    // The same for a record known to stand at index in the rows.
+    void ensureLoadedAt(Record *record, int index) const;
     // Reads the page of rows around a view position whose values are not held.
     void loadAt(size_t index) const;
     // The view position of a row that is read and not gone: the one at index, else the next one in

@@ -303,9 +303,17 @@ public:
 
     bool unchanged(Connection &c, const SelectSpec &spec) const override
     {
+        const auto same = [](const QVariant &a, const QVariant &b) { return a.metaType() == b.metaType() && a == b; };
+        const auto sameNamed = [&](const QPair<QString, QVariant> &a, const QPair<QString, QVariant> &b) {
+            return a.first == b.first && same(a.second, b.second);
+        };
         return spec.sql == m_spec.sql && spec.keySql == m_spec.keySql && spec.plainKeySql == m_spec.plainKeySql
                && spec.rowSql == m_spec.rowSql && spec.updateTable == m_spec.updateTable
-               && spec.positional == m_spec.positional && spec.named == m_spec.named && Writes::of(c) == m_writes;
+               && spec.hiddenRowid == m_spec.hiddenRowid
+               && std::equal(spec.positional.begin(), spec.positional.end(), m_spec.positional.begin(),
+                             m_spec.positional.end(), same)
+               && std::equal(spec.named.begin(), spec.named.end(), m_spec.named.begin(), m_spec.named.end(), sameNamed)
+               && Writes::of(c) == m_writes;
     }
 
     void load(Connection &c, Rows &rows, size_t at, std::initializer_list<const Record *> inUse,

@@ -75,6 +75,20 @@ protected:
     void DataSetChanged() override { ++changes; }
 };
 
+// Counts the statements that read a table's keys.
+struct KeyReads
+{
+    int count = 0;
+
+    static int traced(unsigned, void *self, void *statement, void *)
+    {
+        const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(statement)));
+        if (sql.startsWith(QStringLiteral("SELECT rowid")) && sql.contains(QStringLiteral(" ORDER BY ")))
+            ++static_cast<KeyReads *>(self)->count;
+        return 0;
+    }
+};
+
 // Runs a script through another handle when the connection starts reading rows by key.
 struct DeleteWhenRowsAreRead
 {
@@ -220,14 +234,21 @@ TEST_F(ByKeyTest, RefreshShowsWhatWasWrittenSinceTheRead)
                  m_conn->ExecSQL(statement);
          }},
     };
+    const auto keyReadsOfRefresh = [&](Table &t) {
+        KeyReads reads;
+        sqlite3_trace_v2(m_conn->Handle(), SQLITE_TRACE_STMT, &KeyReads::traced, &reads);
+        t.Refresh();
+        sqlite3_trace_v2(m_conn->Handle(), 0, nullptr, nullptr);
+        return reads.count;
+    };
     for (const auto &writer : writers) {
         SCOPED_TRACE(writer.who);
         Table t;
         openTable(t, QStringLiteral("PosNr"));
-        t.Refresh();
+        EXPECT_EQ(keyReadsOfRefresh(t), 0);
         EXPECT_EQ(t.FieldByName(QStringLiteral("Betrag"))->AsFloat(), 9.0); // 001 is job 6
         writer.write(QStringLiteral("update job set Betrag = 7 where PosNr = '001'; update job set PosNr = '000' where PosNr = '040'"));
-        t.Refresh();
+        EXPECT_GE(keyReadsOfRefresh(t), 1);
         EXPECT_EQ(t.FieldByName(QStringLiteral("Betrag"))->AsFloat(), 7.0);
         t.First();
         EXPECT_EQ(t.FieldByName(QStringLiteral("PosNr"))->AsString(), QStringLiteral("000"));

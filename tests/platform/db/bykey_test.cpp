@@ -50,6 +50,15 @@ protected:
         t.Open();
     }
 
+    // The same table in the same order, read at once and by key.
+    void openBoth(Table &all, Table &keyed, const char *order)
+    {
+        atOnce();
+        openTable(all, QString::fromLatin1(order));
+        byKey();
+        openTable(keyed, QString::fromLatin1(order));
+    }
+
     static QStringList rows(Table &t)
     {
         QStringList out;
@@ -112,10 +121,7 @@ TEST_F(ByKeyTest, ReadsTheSameRowsInTheSameOrderAsReadingAtOnce)
     for (const char *order : {"PosNr", "Name", "Datum", "Name;PosNr"}) {
         SCOPED_TRACE(order);
         Table all, keyed;
-        atOnce();
-        openTable(all, QString::fromLatin1(order));
-        byKey();
-        openTable(keyed, QString::fromLatin1(order));
+        openBoth(all, keyed, order);
         EXPECT_EQ(keyed.RecordCount(), 40);
         EXPECT_EQ(rows(keyed), rows(all));
         // backwards, and a row looked at without moving, after its page was dropped
@@ -143,10 +149,7 @@ TEST_F(ByKeyTest, ReadsRowsWhateverTheirKeys)
     for (const char *order : {"PosNr", "id"}) {
         SCOPED_TRACE(order);
         Table all, keyed;
-        atOnce();
-        openTable(all, QString::fromLatin1(order));
-        byKey();
-        openTable(keyed, QString::fromLatin1(order));
+        openBoth(all, keyed, order);
         EXPECT_EQ(rows(keyed), rows(all));
     }
     Table t;

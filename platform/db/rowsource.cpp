@@ -149,21 +149,28 @@ struct Writes
     qint64 dataVersion = 0;
     qint64 schemaVersion = 0;
     qint64 changes = 0;
+    bool known = false;
 
     static Writes of(Connection &c)
     {
         Writes w;
         w.handle = c.Handle();
-        sqlite3_stmt *s = c.cachedStatement(QStringLiteral("SELECT * FROM pragma_data_version, pragma_schema_version"));
-        if (stepCached(c, s)) {
-            w.dataVersion = sqlite3_column_int64(s, 0);
-            w.schemaVersion = sqlite3_column_int64(s, 1);
+        // A read a copy that may only read is refused for a moment is tried again, as every first step.
+        Statement st(c, QStringLiteral("SELECT * FROM pragma_data_version, pragma_schema_version"));
+        if (st.step()) {
+            w.dataVersion = sqlite3_column_int64(st.get(), 0);
+            w.schemaVersion = sqlite3_column_int64(st.get(), 1);
+            w.known = true;
         }
-        sqlite3_reset(s);
         w.changes = sqlite3_total_changes64(c.Handle());
         return w;
     }
-    bool operator==(const Writes &) const = default;
+    // Nothing written between the two (never where either is not known).
+    bool same(const Writes &other) const
+    {
+        return known && other.known && handle == other.handle && dataVersion == other.dataVersion
+               && schemaVersion == other.schemaVersion && changes == other.changes;
+    }
 };
 
 // Takes the first step of a select and reads its columns after it: the step prepares the
@@ -313,7 +320,7 @@ public:
                && std::equal(spec.positional.begin(), spec.positional.end(), m_spec.positional.begin(),
                              m_spec.positional.end(), same)
                && std::equal(spec.named.begin(), spec.named.end(), m_spec.named.begin(), m_spec.named.end(), sameNamed)
-               && Writes::of(c) == m_writes;
+               && Writes::of(c).same(m_writes);
     }
 
     void load(Connection &c, Rows &rows, size_t at, std::initializer_list<const Record *> inUse,

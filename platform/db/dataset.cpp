@@ -1121,6 +1121,19 @@ bool DataSet::matches(const ::platform::db::Filter &filter, Record *record) cons
     return true;
 }
 
+bool DataSet::goToFound(int at)
+{
+    at = afterScan(at);
+    m_found = at >= 0;
+    if (!m_found)
+        return false;
+    fire(BeforeScroll);
+    m_cur = at;
+    m_bof = m_eof = false;
+    scrolled();
+    return true;
+}
+
 bool DataSet::findBy(const ::platform::db::Filter &filter, int from, int step)
 {
     CheckBrowseMode();
@@ -1131,15 +1144,7 @@ bool DataSet::findBy(const ::platform::db::Filter &filter, int from, int step)
             if (matches(filter, viewAt(i)))
                 at = i;
     }
-    at = afterScan(at);
-    m_found = at >= 0;
-    if (!m_found)
-        return false;
-    fire(BeforeScroll);
-    m_cur = at;
-    m_bof = m_eof = false;
-    scrolled();
-    return true;
+    return goToFound(at);
 }
 
 bool DataSet::Locate(const QString &filterExpression)
@@ -1196,15 +1201,7 @@ bool DataSet::Locate(const QString &keyFields, const QVariantList &keyValues, Lo
                 at = i;
         }
     }
-    at = afterScan(at);
-    m_found = at >= 0;
-    if (!m_found)
-        return false;
-    fire(BeforeScroll);
-    m_cur = at;
-    m_bof = m_eof = false;
-    scrolled();
-    return true;
+    return goToFound(at);
 }
 
 QVariant DataSet::Lookup(const QString &keyFields, const QVariantList &keyValues, const QString &resultField)

@@ -308,6 +308,8 @@ private:
     void leaveView(Record *record);
     bool matches(const ::platform::db::Filter &filter, Record *record) const;
     bool findBy(const ::platform::db::Filter &filter, int from, int step);
+    // Makes the row a search found at view position at (-1: none) the current one.
+    bool goToFound(int at);
 
     // notifications
     void notify(DataSetNotice notice, Field *field = nullptr);
